@@ -1,0 +1,120 @@
+#pragma once
+// The engine instance: clock, frame loop and every engine facility. One is current at a
+// time (Engine::Current()), as the scripts' host code reaches engine services statically.
+//
+// Each frame, in this order:
+//   integrate finished asynchronous work -> input -> fixed steps (FixedUpdate, fixed waits)
+//   -> first OnEnable/Start of new components, Update -> resume routines -> LateUpdate
+//   -> GUI pass (OnGUI) and render -> end-of-frame waits -> frame counters.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class Component;
+class SceneManager;
+class SettingsStore;
+class Input;
+class Random;
+class MemoryStats;
+class Permissions;
+namespace gui { class Gui; }
+namespace web { class WebBackend; }
+
+struct EngineOptions {
+    std::shared_ptr<Clock> clock;   // default: real time
+    PlatformProfile profile;        // platform, package path, data directory, reachability
+    std::string settingsPath;       // settings store file; default: <persistent data>/settings.db
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    Clock& clock() { return *clock_; }
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
+    Application& application() { return *application_; }
+    SettingsStore& settings();
+    Input& input() { return *input_; }
+    Random& random() { return *random_; }
+    gui::Gui& gui() { return *gui_; }
+
+    MemoryStats& memory() { return *memory_; }
+    void SetMemoryStats(std::shared_ptr<MemoryStats> m);
+    Permissions& permissions() { return *permissions_; }
+    void SetPermissions(std::shared_ptr<Permissions> p);
+    web::WebBackend& web();
+    void SetWebBackend(std::shared_ptr<web::WebBackend> backend);
+
+    // Loads the first known scene (SceneManager::AddScene order).
+    void LoadFirstScene();
+
+    // Runs one frame now, reading the clock for its time.
+    void Step();
+    // Runs frames paced to the target frame rate until Quit() or `maxFrames`/`maxSeconds`
+    // (0: no limit). With a manual clock each frame advances it by 1/target rate.
+    // Returns the number of frames run.
+    int64_t Run(int64_t maxFrames = 0, double maxSeconds = 0);
+
+    // Application quit: raised once, to every awake component, then the loop stops.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+
+    // Component bookkeeping (called by Component and SceneObject).
+    void Track(const std::shared_ptr<Component>& c);
+    void QueueFirstEnable(const std::shared_ptr<Component>& c);
+    size_t componentCount() const { return components_.size(); }
+    // True while a scene is being built: components wake only once it is complete.
+    bool buildingScene = false;
+
+private:
+    void RunPendingStarts();
+    template <class F>
+    void ForEachRunning(F&& f);
+    void Compact();
+
+    std::shared_ptr<Clock> clock_;
+    Time time_;
+    Log log_;
+    MainThreadQueue mainThread_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::string settingsPath_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<gui::Gui> gui_;
+    std::shared_ptr<MemoryStats> memory_;
+    std::shared_ptr<Permissions> permissions_;
+    std::shared_ptr<web::WebBackend> web_;
+
+    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::shared_ptr<Component>> pending_;
+    bool quitRequested_ = false;
+    bool quitSent_ = false;
+    size_t deadCount_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+} // namespace engine

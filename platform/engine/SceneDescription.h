@@ -1,0 +1,24 @@
+#pragma once
+// Scenes described as data (JSON):
+//   { "name": "Boot",
+//     "objects": [ { "name": "Main", "active": true,
+//                    "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//                    "components": [ { "type": "AppMainManager", "enabled": true, "fields": { ... } } ],
+//                    "children": [ ... ] } ] }
+// Component types come from the ComponentRegistry; an unknown type is an error naming it.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct SceneDescription {
+    std::string name;
+    nlohmann::json objects = nlohmann::json::array();
+
+    // Throws std::runtime_error with a message naming the fault.
+    static SceneDescription FromJson(const nlohmann::json& j);
+    static SceneDescription Parse(const std::string& text);
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the host builds, tests and benchmarks against.
+# Idempotent: checks each package and installs only the missing ones; prints
+# nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  libluajit2-5.1-dev lua-cjson-dev lua-socket-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libsqlite3-dev
+  nlohmann-json3-dev libfmt-dev libcli11-dev
+  libimgui-dev libsdl2-dev fonts-noto-cjk libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
+  clang libclang-rt-14-dev
+  nginx-light aria2 zip unzip openssl curl libspdlog-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# nginx-light's package starts a system nginx on port 80; tests run their own.
+if command -v systemctl >/dev/null 2>&1; then $sudo systemctl disable --now nginx >/dev/null 2>&1 || true; fi
+$sudo service nginx stop >/dev/null 2>&1 || true
+echo "deps: done"
