@@ -74,6 +74,8 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentRegistry;
+    friend class SceneManager;
     void Attach(SceneObject* owner) { owner_ = owner; }
     // Called when the component may have become (in)active.
     void Refresh();

@@ -74,8 +74,10 @@ public:
     // Returns the number of frames run.
     int64_t Run(int64_t maxFrames = 0, double maxSeconds = 0);
 
-    // Application quit: raised once, to every awake component, then the loop stops.
+    // Asks the loop to stop after the current frame; Run() then raises the application quit.
     void Quit();
+    // Raises OnApplicationQuit once, to every awake component.
+    void RaiseQuit();
     bool quitRequested() const { return quitRequested_; }
     void SendPause(bool paused);
     void SendFocus(bool focused);

@@ -131,21 +131,6 @@ public:
         NestedAwaiter await_transform(Routine&& child);
     };
 
-    struct NestedAwaiter {
-        Routine child;
-        bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-            auto& p = child.handle_.promise();
-            p.state = parent.promise().state;
-            p.continuation = parent;
-            p.state->current = child.handle_;
-            p.state->wait = {};
-            return child.handle_;
-        }
-        void await_resume() {
-            if (child.handle_ && child.handle_.promise().error) std::rethrow_exception(child.handle_.promise().error);
-        }
-    };
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
@@ -162,6 +147,22 @@ public:
 private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
+};
+
+struct Routine::NestedAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        auto& p = child.handle_.promise();
+        p.state = parent.promise().state;
+        p.continuation = parent;
+        p.state->current = child.handle_;
+        p.state->wait = {};
+        return child.handle_;
+    }
+    void await_resume() {
+        if (child.handle_ && child.handle_.promise().error) std::rethrow_exception(child.handle_.promise().error);
+    }
 };
 
 inline Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& child) {

@@ -55,7 +55,7 @@ public:
     template <class T>
     std::shared_ptr<T> GetComponent() const {
         for (auto& c : components_)
-            if (auto t = std::dynamic_pointer_cast<T>(c); t && c->IsAlive()) return t;
+            if (auto t = std::dynamic_pointer_cast<T>(c); t && t->IsAlive()) return t;
         return nullptr;
     }
     template <class T>

@@ -1,0 +1,45 @@
+#pragma once
+// The host's settings: a JSON object read from the file given with `--settings`
+// (documented in docs/settings.md). Values are looked up by dotted key ("net.timeSources").
+// A missing key gives the caller's default; a file that is missing or not a JSON object is
+// an error naming the file.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane {
+
+class HostSettings {
+public:
+    HostSettings() = default;
+    explicit HostSettings(nlohmann::json root);
+
+    // Throws std::runtime_error naming the file and what is wrong with it.
+    static HostSettings Load(const std::string& path);
+
+    bool Has(const std::string& dottedKey) const { return Find(dottedKey) != nullptr; }
+    const nlohmann::json* Find(const std::string& dottedKey) const;
+
+    template <class T>
+    T Get(const std::string& dottedKey, T fallback) const {
+        const nlohmann::json* v = Find(dottedKey);
+        if (!v) return fallback;
+        try {
+            return v->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            throw std::runtime_error("host settings" + Where() + ": \"" + dottedKey + "\" has the wrong kind of value");
+        }
+    }
+    std::string GetString(const std::string& k, const std::string& fallback = "") const { return Get<std::string>(k, fallback); }
+
+    const std::string& source() const { return source_; }
+    const nlohmann::json& root() const { return root_; }
+
+private:
+    std::string Where() const { return source_.empty() ? "" : " (" + source_ + ")"; }
+    nlohmann::json root_ = nlohmann::json::object();
+    std::string source_;
+};
+
+} // namespace corvane

@@ -1,0 +1,212 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MemoryStats.h"
+#include "platform/engine/Permissions.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsStore.h"
+#include "platform/engine/gui/Gui.h"
+#include "platform/engine/web/WebBackend.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : clock_(options.clock ? options.clock : std::make_shared<RealClock>()),
+      time_(*clock_),
+      routines_(time_, log_) {
+    previous_ = g_current;
+    g_current = this;
+    application_ = std::make_unique<Application>(options.profile);
+    settingsPath_ = options.settingsPath;
+    if (settingsPath_.empty() && !options.profile.persistentDataPath.empty())
+        settingsPath_ = options.profile.persistentDataPath + "/settings.db";
+    scenes_ = std::make_unique<SceneManager>();
+    input_ = std::make_unique<Input>();
+    random_ = std::make_unique<Random>();
+    gui_ = std::make_unique<gui::Gui>();
+    memory_ = std::make_shared<SystemMemoryStats>();
+    permissions_ = std::make_shared<DesktopPermissions>();
+    time_.lastFrameReal_ = clock_->Now();
+}
+
+Engine::~Engine() {
+    // Scenes go first so components tear down while every facility still exists.
+    scenes_->UnloadAll();
+    components_.clear();
+    pending_.clear();
+    web_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+SettingsStore& Engine::settings() {
+    if (!settings_) {
+        if (settingsPath_.empty())
+            throw std::runtime_error("settings store: no persistent data directory was given");
+        settings_ = std::make_unique<SettingsStore>(settingsPath_);
+    }
+    return *settings_;
+}
+
+void Engine::SetMemoryStats(std::shared_ptr<MemoryStats> m) { if (m) memory_ = std::move(m); }
+void Engine::SetPermissions(std::shared_ptr<Permissions> p) { if (p) permissions_ = std::move(p); }
+
+web::WebBackend& Engine::web() {
+    if (!web_) web_ = web::MakeDefaultBackend(mainThread_);
+    return *web_;
+}
+
+void Engine::SetWebBackend(std::shared_ptr<web::WebBackend> backend) { web_ = std::move(backend); }
+
+void Engine::LoadFirstScene() {
+    if (scenes_->firstSceneName().empty()) throw std::runtime_error("no first scene is known");
+    scenes_->Load(scenes_->firstSceneName());
+}
+
+void Engine::Track(const std::shared_ptr<Component>& c) { components_.push_back(c); }
+
+void Engine::QueueFirstEnable(const std::shared_ptr<Component>& c) {
+    if (c->pending_) return;
+    c->pending_ = true;
+    pending_.push_back(c);
+}
+
+template <class F>
+void Engine::ForEachRunning(F&& f) {
+    // Components added during the pass are not in it; they start in the next start phase.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c->Runs()) f(*c);
+    }
+}
+
+void Engine::RunPendingStarts() {
+    // Components added while this runs (a Start that adds a companion) start in the same phase.
+    while (!pending_.empty()) {
+        std::vector<std::shared_ptr<Component>> batch;
+        batch.swap(pending_);
+        for (auto& c : batch) c->pending_ = false;
+        for (auto& c : batch) {
+            if (!c->IsAlive() || !c->IsActiveAndEnabled() || c->enableNotified_) continue;
+            c->enableNotified_ = true;
+            c->OnEnable();
+        }
+        for (auto& c : batch) {
+            if (!c->IsAlive() || c->started_ || !c->enableNotified_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::Compact() {
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); }),
+                      components_.end());
+}
+
+void Engine::Step() {
+    // Frame timing.
+    const double now = clock_->Now();
+    double realDelta = now - time_.lastFrameReal_;
+    if (realDelta < 0) realDelta = 0;
+    time_.lastFrameReal_ = now;
+    time_.unscaledDelta_ = realDelta;
+    time_.unscaledTime_ += realDelta;
+    time_.deltaTime_ = realDelta * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+
+    // 1. Integrate finished asynchronous work.
+    mainThread_.RunPending();
+    // 2. Input.
+    input_->BeginFrame();
+    // 3. Fixed steps, as many as game time has moved on.
+    const double saved = time_.deltaTime_;
+    while (time_.fixedTime_ + time_.fixedDelta_ <= time_.time_ + 1e-9) {
+        time_.fixedTime_ += time_.fixedDelta_;
+        time_.inFixed_ = true;
+        time_.deltaTime_ = time_.fixedDelta_;
+        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        routines_.ResumeFixedWaits();
+        time_.inFixed_ = false;
+    }
+    time_.deltaTime_ = saved;
+    // 4. First OnEnable/Start of new components, then Update.
+    RunPendingStarts();
+    ForEachRunning([](Component& c) { c.Update(); });
+    // 5. Routines.
+    routines_.ResumeFrameWaits();
+    // 6. LateUpdate (components that started during Update join in the next frame).
+    RunPendingStarts();
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    // 7. GUI pass and render.
+    gui_->BeginPass();
+    ForEachRunning([](Component& c) { c.OnGUI(); });
+    gui_->EndPass();
+    ++time_.renderedFrameCount_;
+    // 8. End-of-frame waits.
+    routines_.ResumeEndOfFrame();
+    // 9. Frame counters.
+    ++time_.frameCount_;
+    Compact();
+}
+
+int64_t Engine::Run(int64_t maxFrames, double maxSeconds) {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    const double start = clock_->Now();
+    int64_t frames = 0;
+    while (!quitRequested_) {
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        if (maxSeconds > 0 && clock_->Now() - start >= maxSeconds - 1e-9) break;
+        const double frameStart = clock_->Now();
+        Step();
+        ++frames;
+        const double next = frameStart + application_->FrameInterval();
+        if (manual) manual->Set(next);
+        else clock_->SleepUntil(next);
+    }
+    RaiseQuit();
+    return frames;
+}
+
+void Engine::Quit() { quitRequested_ = true; }
+
+void Engine::RaiseQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    auto snapshot = components_;
+    for (auto& c : snapshot)
+        if (c->IsAlive() && c->awoken_) c->OnApplicationQuit();
+}
+
+void Engine::SendPause(bool paused) {
+    auto snapshot = components_;
+    for (auto& c : snapshot)
+        if (c->IsAlive() && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Engine::SendFocus(bool focused) {
+    auto snapshot = components_;
+    for (auto& c : snapshot)
+        if (c->IsAlive() && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#include "tools/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "tools/RunCommand.h"
+
+#ifndef CORVANE_VERSION
+#define CORVANE_VERSION "0.0.0"
+#endif
+
+namespace corvane::tools {
+
+int Main(int argc, char** argv) {
+    CLI::App app{"corvane - the native host of a Lua-scripted mobile role-playing game"};
+    app.set_version_flag("--version", std::string("corvane ") + CORVANE_VERSION);
+    app.require_subcommand(1);
+
+    RunOptions run;
+    AddRunCommand(app, run);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    for (auto* sub : app.get_subcommands()) {
+        if (sub->get_name() == "run") return RunHost(run);
+    }
+    return 0;
+}
+
+} // namespace corvane::tools

@@ -1,0 +1,143 @@
+#include "tools/RunCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/HostSettings.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "tools/BuiltinScene.h"
+
+namespace corvane::tools {
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnSignal(int) { g_interrupted = true; }
+
+// Turns Ctrl-C into an ordinary application quit, so components see OnApplicationQuit.
+class InterruptWatcher : public engine::Component {
+public:
+    void Update() override {
+        if (g_interrupted) engine::Engine::Current().Quit();
+    }
+};
+
+bool ParseReachability(const std::string& text, engine::NetworkReachability& out) {
+    if (text == "none") out = engine::NetworkReachability::NotReachable;
+    else if (text == "carrier") out = engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (text == "wifi" || text == "local") out = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    else return false;
+    return true;
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/corvane";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/corvane";
+    return "corvane-data";
+}
+
+void PrintLog(const std::string& text, const std::string& stack, engine::LogType type) {
+    std::ostream& out = std::cout;
+    out << '[' << engine::LogTypeName(type) << "] " << text << '\n';
+    if (!stack.empty()) out << stack << (stack.back() == '\n' ? "" : "\n");
+    out.flush();
+}
+
+} // namespace
+
+void AddRunCommand(CLI::App& app, RunOptions& o) {
+    auto* run = app.add_subcommand("run", "Run the host: the first scene, frame by frame");
+    run->add_option("--package", o.package, "The installed package (a zip on Android, a folder elsewhere)");
+    run->add_option("--data-dir", o.dataDir, "The persistent data directory (default: ~/.local/share/corvane)");
+    run->add_option("--platform", o.platform, "android (default), iphone, windows, windows-editor, linux, editor")
+        ->each([&o](const std::string&) { o.platformGiven = true; });
+    run->add_option("--settings", o.settingsFile, "The host settings, a JSON file (see docs/settings.md)");
+    run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    run->add_option("--seconds", o.seconds, "Stop after S seconds of run time")->check(CLI::NonNegativeNumber);
+    run->add_flag("--fast", o.fast, "Manual clock: 1/60 s per frame, no sleeping");
+}
+
+int RunHost(const RunOptions& o) {
+    HostSettings settings;
+    try {
+        if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
+    } catch (const std::exception& e) {
+        std::cerr << "corvane run: " << e.what() << "\n";
+        return 2;
+    }
+
+    engine::EngineOptions options;
+    try {
+        const std::string platform = o.platformGiven ? o.platform : settings.GetString("platform", o.platform);
+        if (!engine::ParsePlatform(platform, options.profile.platform)) {
+            std::cerr << "corvane run: unknown platform \"" << platform
+                      << "\" (use android, iphone, windows, windows-editor, linux or editor)\n";
+            return 2;
+        }
+        const std::string reach = settings.GetString("reachability", "wifi");
+        if (!ParseReachability(reach, options.profile.reachability)) {
+            std::cerr << "corvane run: host settings: unknown reachability \"" << reach
+                      << "\" (use none, carrier or wifi)\n";
+            return 2;
+        }
+        options.profile.version = settings.GetString("version", options.profile.version);
+    } catch (const std::exception& e) {
+        std::cerr << "corvane run: " << e.what() << "\n";
+        return 2;
+    }
+
+    if (!o.package.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(o.package, ec)) {
+            std::cerr << "corvane run: the package \"" << o.package << "\" does not exist\n";
+            return 2;
+        }
+        options.profile.packagePath = std::filesystem::absolute(o.package).string();
+    }
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec || !std::filesystem::is_directory(dataDir)) {
+            std::cerr << "corvane run: cannot create the data directory \"" << dataDir << "\": " << ec.message() << "\n";
+            return 2;
+        }
+        options.profile.persistentDataPath = std::filesystem::absolute(dataDir).string();
+    }
+    if (o.fast) options.clock = std::make_shared<engine::ManualClock>();
+
+    try {
+        engine::Engine eng(options);
+        eng.log().messageReceived.AddListener(PrintLog);
+
+        RegisterBuiltinComponents();
+        eng.scenes().AddScene(BuiltinFirstScene());
+        eng.LoadFirstScene();
+
+        auto watcher = engine::SceneObject::Create("__corvane_interrupt");
+        watcher->DontDestroyOnLoad();
+        watcher->AddComponent<InterruptWatcher>();
+        g_interrupted = false;
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+
+        eng.Run(o.frames, o.seconds);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    } catch (const std::exception& e) {
+        std::cerr << "corvane run: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace corvane::tools

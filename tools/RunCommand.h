@@ -1,0 +1,26 @@
+#pragma once
+// `corvane run`: starts the engine with the first scene (the package's, or the built-in one)
+// and runs frames until the game quits or a frame/second limit is reached.
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace corvane::tools {
+
+struct RunOptions {
+    std::string package;
+    std::string dataDir;
+    std::string platform = "android";
+    bool platformGiven = false;  // the flag wins over the settings file
+    std::string settingsFile;
+    long frames = 0;
+    double seconds = 0;
+    bool fast = false;
+};
+
+void AddRunCommand(CLI::App& app, RunOptions& options);
+int RunHost(const RunOptions& options);
+
+} // namespace corvane::tools
