@@ -134,6 +134,7 @@ void Engine::Step() {
     time_.deltaTime_ = realDelta * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
 
+    routines_.BeginFrame();
     // 1. Integrate finished asynchronous work.
     mainThread_.RunPending();
     // 2. Input.

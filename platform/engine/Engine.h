@@ -30,9 +30,9 @@ namespace gui { class Gui; }
 namespace web { class WebBackend; }
 
 struct EngineOptions {
-    std::shared_ptr<Clock> clock;   // default: real time
-    PlatformProfile profile;        // platform, package path, data directory, reachability
-    std::string settingsPath;       // settings store file; default: <persistent data>/settings.db
+    std::shared_ptr<Clock> clock{};   // default: real time
+    PlatformProfile profile{};        // platform, package path, data directory, reachability
+    std::string settingsPath{};       // settings store file; default: <persistent data>/settings.db
 };
 
 class Engine {

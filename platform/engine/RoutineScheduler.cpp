@@ -25,7 +25,7 @@ RoutineWait detail::MakeWait(WaitKind kind, double seconds) {
     w.kind = kind;
     Engine* e = Engine::TryCurrent();
     if (e) {
-        w.afterFrame = e->time().frameCount();
+        w.afterFrame = e->routines().frameSerial();
         if (kind == WaitKind::GameSeconds) w.until = e->time().time() + seconds;
         if (kind == WaitKind::RealSeconds) w.until = e->time().realtimeSinceStartup() + seconds;
     }
@@ -93,7 +93,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
 }
 
 bool RoutineScheduler::Ready(const RoutineWait& w) const {
-    if (time_.frameCount() <= w.afterFrame && w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame)
+    if (frameSerial_ <= w.afterFrame && w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame)
         return false;
     switch (w.kind) {
     case WaitKind::None:

@@ -24,6 +24,9 @@ public:
     void ResumeFixedWaits();   // after each fixed step
     void ResumeEndOfFrame();   // after rendering
     size_t Count() const { return routines_.size(); }
+    // Frames begun so far; a wait started during frame k ends in frame k+1 at the earliest.
+    void BeginFrame() { ++frameSerial_; }
+    int64_t frameSerial() const { return frameSerial_; }
 
 private:
     bool Ready(const RoutineWait& w) const;
@@ -35,6 +38,7 @@ private:
     const Time& time_;
     Log& log_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    int64_t frameSerial_ = 0;
 };
 
 } // namespace engine

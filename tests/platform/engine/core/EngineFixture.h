@@ -1,5 +1,6 @@
 #pragma once
 // An engine on a manual clock, and a component that writes down each life-cycle step.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
