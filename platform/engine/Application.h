@@ -3,6 +3,7 @@
 // command line and the host settings) and never read from the machine behind the scripts'
 // back, so a desktop run behaves as the phone would.
 #include <string>
+#include <utility>
 
 namespace engine {
 
