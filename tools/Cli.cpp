@@ -23,6 +23,7 @@ int Main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (argc <= 1) std::cerr << app.help();  // a bare `corvane` shows what it can do
         return app.exit(e);
     }
     for (auto* sub : app.get_subcommands()) {
