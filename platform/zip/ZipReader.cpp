@@ -1,0 +1,151 @@
+#include "platform/zip/ZipReader.h"
+
+#include <zip.h>
+
+#include <utility>
+
+namespace engine::zip {
+
+namespace {
+
+std::string LibzipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+ZipMethod MethodOf(uint16_t method) {
+    switch (method) {
+    case ZIP_CM_STORE: return ZipMethod::Stored;
+    case ZIP_CM_DEFLATE: return ZipMethod::Deflated;
+    default: return ZipMethod::Other;
+    }
+}
+
+} // namespace
+
+ZipReader::ZipReader(std::string path, std::optional<std::string> password)
+    : path_(std::move(path)), password_(std::move(password)) {
+    int code = 0;
+    archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &code);
+    if (archive_ == nullptr)
+        throw ZipError("cannot open zip archive '" + path_ + "': " + LibzipErrorText(code));
+
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    entries_.reserve(static_cast<size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+            std::string why = zip_strerror(archive_);
+            Close();
+            throw ZipError("cannot read entry #" + std::to_string(i) + " of zip archive '" + path_ +
+                           "': " + why);
+        }
+        ZipEntry e;
+        e.name = (st.valid & ZIP_STAT_NAME) ? st.name : "";
+        e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        e.method = (st.valid & ZIP_STAT_COMP_METHOD) ? MethodOf(st.comp_method) : ZipMethod::Other;
+        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+        byName_.emplace(e.name, entries_.size());
+        entries_.push_back(std::move(e));
+    }
+}
+
+ZipReader::~ZipReader() { Close(); }
+
+ZipReader::ZipReader(ZipReader&& other) noexcept
+    : path_(std::move(other.path_)),
+      password_(std::move(other.password_)),
+      archive_(std::exchange(other.archive_, nullptr)),
+      entries_(std::move(other.entries_)),
+      byName_(std::move(other.byName_)) {}
+
+ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        password_ = std::move(other.password_);
+        archive_ = std::exchange(other.archive_, nullptr);
+        entries_ = std::move(other.entries_);
+        byName_ = std::move(other.byName_);
+    }
+    return *this;
+}
+
+void ZipReader::Close() {
+    if (archive_ != nullptr) zip_discard(archive_);  // read-only: nothing to write back
+    archive_ = nullptr;
+}
+
+const ZipEntry* ZipReader::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &entries_[it->second];
+}
+
+std::string ZipReader::Describe(std::string_view entry) const {
+    return "entry '" + std::string(entry) + "' of zip archive '" + path_ + "'";
+}
+
+std::vector<uint8_t> ZipReader::Read(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) throw ZipError(Describe(name) + " does not exist");
+    const ZipEntry& entry = entries_[it->second];
+    if (entry.encrypted && !password_)
+        throw ZipError(Describe(name) + " is encrypted and no password was given");
+
+    auto index = static_cast<zip_uint64_t>(it->second);
+    zip_file_t* file = entry.encrypted
+                           ? zip_fopen_index_encrypted(archive_, index, 0, password_->c_str())
+                           : zip_fopen_index(archive_, index, 0);
+    if (file == nullptr) {
+        zip_error_t* err = zip_get_error(archive_);
+        int code = zip_error_code_zip(err);
+        std::string why = zip_error_strerror(err);
+        zip_error_clear(archive_);
+        if (code == ZIP_ER_WRONGPASSWD) throw ZipError("wrong password for " + Describe(name));
+        throw ZipError("cannot open " + Describe(name) + ": " + why);
+    }
+
+    std::vector<uint8_t> bytes(entry.size);
+    uint64_t got = 0;
+    for (;;) {
+        // Read one byte past the expected size so a short or long entry cannot hide.
+        uint8_t spare;
+        uint8_t* dst = got < bytes.size() ? bytes.data() + got : &spare;
+        uint64_t want = got < bytes.size() ? bytes.size() - got : 1;
+        zip_int64_t n = zip_fread(file, dst, want);
+        if (n < 0) {
+            int code = zip_error_code_zip(zip_file_get_error(file));
+            std::string why = zip_file_strerror(file);
+            zip_fclose(file);
+            // A wrong password can pass the one-byte check at open; what it decrypts is then
+            // garbage that the inflater or the final CRC check rejects.
+            if (entry.encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA))
+                throw ZipError("wrong password for " + Describe(name) + " (or the entry is corrupt: " + why + ")");
+            throw ZipError("cannot read " + Describe(name) + ": " + why);
+        }
+        if (n == 0) break;  // the end, with every check passed
+        if (got >= bytes.size()) {
+            zip_fclose(file);
+            throw ZipError("cannot read " + Describe(name) + ": more data than its recorded size");
+        }
+        got += static_cast<uint64_t>(n);
+    }
+    zip_fclose(file);
+    if (got != bytes.size())
+        throw ZipError("cannot read " + Describe(name) + ": " + std::to_string(got) + " of " +
+                       std::to_string(bytes.size()) + " bytes");
+    return bytes;
+}
+
+std::string ZipReader::ReadText(std::string_view name) const {
+    auto bytes = Read(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace engine::zip
