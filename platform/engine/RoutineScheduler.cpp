@@ -47,25 +47,30 @@ RoutineHandle RoutineScheduler::Start(const std::shared_ptr<Component>& owner, R
     s->root = h;
     s->current = h;
     routines_.push_back(s);
-    Step(s);
+    Step(s.get());
     return RoutineHandle(s);
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
-    if (!s || s->done) return;
-    s->stopped = true;
-    if (!s->running) Finish(*s);
+    if (s) StopState(*s);
+}
+
+void RoutineScheduler::StopState(RoutineState& s) {
+    if (s.done) return;
+    s.stopped = true;
+    if (!s.running) Finish(s);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    for (auto& s : routines_) {
-        if (s->done || s->stopped) continue;
-        auto o = s->owner.lock();
-        if (o.get() == owner) Stop(s);
+    // By index: tearing a routine down may start another one.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState* s = routines_[i].get();
+        if (s->done || s->stopped || !s->owned) continue;
+        if (s->owner.lock().get() == owner) StopState(*s);
     }
 }
 
-void RoutineScheduler::Step(const std::shared_ptr<RoutineState>& s) {
+void RoutineScheduler::Step(RoutineState* s) {
     s->running = true;
     s->wait = {};
     s->current.resume();
@@ -109,15 +114,17 @@ bool RoutineScheduler::Ready(const RoutineWait& w) const {
 }
 
 void RoutineScheduler::ResumeWhere(bool (*match)(const RoutineWait&), bool checkReady) {
-    // Routines started while resuming wait for the next pass.
-    auto snapshot = routines_;
-    for (auto& s : snapshot) {
+    // Routines started while resuming are appended and wait for the next pass. States are
+    // only removed by Compact, so the ones visited here stay alive during the pass.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* s = routines_[i].get();
         if (s->done || s->stopped || s->running) continue;
+        if (!match(s->wait)) continue;
         if (s->owned) {
             auto o = s->owner.lock();
-            if (!o || !o->IsAlive()) { Stop(s); continue; }
+            if (!o || !o->IsAlive()) { StopState(*s); continue; }
         }
-        if (!match(s->wait)) continue;
         if (checkReady && !Ready(s->wait)) continue;
         Step(s);
     }

@@ -30,7 +30,8 @@ public:
 
 private:
     bool Ready(const RoutineWait& w) const;
-    void Step(const std::shared_ptr<RoutineState>& s);
+    void Step(RoutineState* s);
+    void StopState(RoutineState& s);
     void Finish(RoutineState& s);
     void Compact();
     void ResumeWhere(bool (*match)(const RoutineWait&), bool checkReady);
