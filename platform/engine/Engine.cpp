@@ -160,7 +160,10 @@ void Engine::Step() {
     ForEachRunning([](Component& c) { c.LateUpdate(); });
     // 7. GUI pass and render.
     gui_->BeginPass();
-    ForEachRunning([](Component& c) { c.OnGUI(); });
+    ForEachRunning([this](Component& c) {
+        gui_->ResetLayout();  // each component's layout starts at the top-left
+        c.OnGUI();
+    });
     gui_->EndPass();
     ++time_.renderedFrameCount_;
     // 8. End-of-frame waits.
