@@ -1,0 +1,5 @@
+#include "app/bootstrap/KeepAcrossScenes.h"
+
+#include "platform/engine/SceneObject.h"
+
+void KeepAcrossScenes::OnEnable() { sceneObject().DontDestroyOnLoad(); }
