@@ -7,6 +7,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/assets/SceneLoadOperation.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
@@ -17,19 +18,6 @@ struct Built {
     std::shared_ptr<Component> component;
     const nlohmann::json* fields;
 };
-
-void CheckTypes(const nlohmann::json& objects, const std::string& scene) {
-    for (auto& o : objects) {
-        if (o.contains("components"))
-            for (auto& c : o["components"]) {
-                const std::string type = c["type"].get<std::string>();
-                if (!ComponentRegistry::Instance().Has(type))
-                    throw std::runtime_error("scene " + scene + ": object \"" + o["name"].get<std::string>() +
-                                             "\" uses the unknown component type \"" + type + "\"");
-            }
-        if (o.contains("children")) CheckTypes(o["children"], scene);
-    }
-}
 
 Vec3 ReadVec(const nlohmann::json& o, const char* key, Vec3 fallback) {
     if (!o.contains(key)) return fallback;
@@ -88,13 +76,53 @@ const SceneDescription* SceneManager::FindScene(const std::string& name) const {
 }
 
 Scene& SceneManager::Load(const std::string& name, LoadSceneMode mode) {
-    const SceneDescription* d = FindScene(name);
-    if (!d) throw std::runtime_error("scene \"" + name + "\" is not known");
-    return Load(*d, mode);
+    if (const SceneDescription* d = FindScene(name)) return Load(*d, mode);
+    SceneReader read = source_ ? source_(name) : SceneReader();
+    if (!read) throw std::runtime_error("scene \"" + name + "\" is not known");
+    return Load(read(), mode);
+}
+
+SceneManager::SceneReader SceneManager::FindSceneReader(const std::string& name) const {
+    if (const SceneDescription* d = FindScene(name)) return [copy = *d] { return copy; };
+    return source_ ? source_(name) : SceneReader();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name, LoadSceneMode mode) {
+    return SceneLoadOperation::Start(*this, name, FindSceneReader(name), mode);
+}
+
+void SceneManager::CheckObjectTypes(const nlohmann::json& objects, const std::string& where) {
+    for (auto& o : objects) {
+        if (o.contains("components"))
+            for (auto& c : o["components"]) {
+                const std::string type = c["type"].get<std::string>();
+                if (!ComponentRegistry::Instance().Has(type))
+                    throw std::runtime_error(where + ": object \"" + o["name"].get<std::string>() +
+                                             "\" uses the unknown component type \"" + type + "\"");
+            }
+        if (o.contains("children")) CheckObjectTypes(o["children"], where);
+    }
+}
+
+std::vector<std::shared_ptr<SceneObject>> SceneManager::BuildObjects(const nlohmann::json& objects, Scene& scene,
+                                                                     SceneObject* parent) {
+    // Build the whole tree first, then read fields (references resolve against the
+    // complete scene), then wake components in tree order.
+    Engine& engine = Engine::Current();
+    std::vector<Built> built;
+    std::vector<std::shared_ptr<SceneObject>> made;
+    const bool wasBuilding = engine.buildingScene;
+    engine.buildingScene = true;
+    for (auto& o : objects) made.push_back(BuildObject(o, parent, scene, built));
+    for (auto& b : built)
+        if (b.fields) b.component->ReadFields(ComponentFields(*b.fields, scene));
+    engine.buildingScene = wasBuilding;
+    for (auto& b : built) b.component->Refresh();
+    return made;
 }
 
 Scene& SceneManager::Load(const SceneDescription& description, LoadSceneMode mode) {
-    CheckTypes(description.objects, description.name);
+    CheckObjectTypes(description.objects, "scene " + description.name);
     SceneDescription desc = description;  // the caller's copy may live in the scenes being unloaded
     std::vector<Scene*> others = loadedScenes();
     scenes_.push_back(std::make_unique<Scene>(desc.name));
@@ -104,17 +132,7 @@ Scene& SceneManager::Load(const SceneDescription& description, LoadSceneMode mod
         for (Scene* s : others) Unload(*s);
     }
 
-    // Build the whole tree first, then read fields (references resolve against the
-    // complete scene), then wake components in tree order.
-    Engine& engine = Engine::Current();
-    std::vector<Built> built;
-    const bool wasBuilding = engine.buildingScene;
-    engine.buildingScene = true;
-    for (auto& o : desc.objects) BuildObject(o, nullptr, scene, built);
-    for (auto& b : built)
-        if (b.fields) b.component->ReadFields(ComponentFields(*b.fields, scene));
-    engine.buildingScene = wasBuilding;
-    for (auto& b : built) b.component->Refresh();
+    BuildObjects(desc.objects, scene);
     sceneLoaded.Invoke(scene, mode);
     return scene;
 }

@@ -1,0 +1,229 @@
+#include "platform/engine/assets/AssetBundle.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/assets/AssetBundleCreateRequest.h"
+#include "platform/engine/assets/AssetDecoder.h"
+#include "platform/engine/assets/AssetPath.h"
+#include "platform/engine/assets/BundleSource.h"
+#include "platform/io/FileStream.h"
+#include "platform/io/Path.h"
+
+namespace engine {
+
+namespace {
+
+// The process's loaded bundles, in load order, and the assets of bundles unloaded without
+// their objects (kept until nothing else holds them).
+std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
+    static std::vector<std::shared_ptr<AssetBundle>> loaded;
+    return loaded;
+}
+std::vector<std::shared_ptr<Asset>>& Orphans() {
+    static std::vector<std::shared_ptr<Asset>> orphans;
+    return orphans;
+}
+
+} // namespace
+
+void AssetBundle::LogError(const std::string& text) {
+    if (Engine* e = Engine::TryCurrent()) e->log().Error(text);
+}
+
+namespace {
+
+std::shared_ptr<BundleSource> OpenFile(const std::string& path) {
+    auto stream = std::make_shared<io::FileStream>(path, io::FileMode::Open, io::FileAccess::Read, io::FileShare::Read);
+    return std::make_shared<BundleSource>(std::move(stream), 0, path);
+}
+
+std::shared_ptr<BundleSource> StreamSource(std::shared_ptr<io::Stream> stream, int64_t offset) {
+    if (!stream) throw std::invalid_argument("no stream was given");
+    return std::make_shared<BundleSource>(std::move(stream), offset, "stream");
+}
+
+} // namespace
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadNow(const std::string& description,
+                                                  const std::function<std::shared_ptr<BundleSource>()>& open) {
+    std::shared_ptr<BundleSource> source;
+    BundleIndex index;
+    try {
+        source = open();
+        index = source->ReadIndex();
+    } catch (const std::exception& e) {
+        LogError("Failed to load asset bundle " + description + ": " + e.what());
+        return nullptr;
+    }
+    return Register(std::move(index), std::move(source));
+}
+
+namespace {
+
+std::string Stem(const std::string& path) {
+    return io::Path::GetFileNameWithoutExtension(path);
+}
+
+} // namespace
+
+AssetBundle::AssetBundle(BundleIndex index, std::shared_ptr<BundleSource> source)
+    : index_(std::move(index)), source_(std::move(source)) {
+    SetName(index_.name);
+    for (size_t i = 0; i < index_.entries.size(); ++i) byKey_[AssetPath::Key(index_.entries[i].path)] = i;
+}
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+    return LoadNow(path, [path] { return OpenFile(path); });
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromStream(std::shared_ptr<io::Stream> stream, int64_t offset) {
+    return LoadNow("stream", [stream, offset] { return StreamSource(stream, offset); });
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    return AssetBundleCreateRequest::Start(path, [path] { return OpenFile(path); });
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromStreamAsync(std::shared_ptr<io::Stream> stream,
+                                                                          int64_t offset) {
+    return AssetBundleCreateRequest::Start("stream", [stream, offset] { return StreamSource(stream, offset); });
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Register(BundleIndex index, std::shared_ptr<BundleSource> source) {
+    if (auto other = FindLoaded(index.name)) {
+        LogError("Failed to load asset bundle " + source->description() + ": a bundle named \"" + index.name +
+                 "\" is already loaded (from " + other->source() + "); unload it first");
+        return nullptr;
+    }
+    auto bundle = std::make_shared<AssetBundle>(std::move(index), std::move(source));
+    Loaded().push_back(bundle);
+    if (Engine* e = Engine::TryCurrent()) e->scenes().SetSceneSource(&AssetBundle::FindScene);
+    return bundle;
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return Loaded(); }
+
+std::shared_ptr<AssetBundle> AssetBundle::FindLoaded(const std::string& bundleName) {
+    for (auto& b : Loaded())
+        if (b->bundleName() == bundleName) return b;
+    return nullptr;
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+    auto all = Loaded();
+    for (auto& b : all) b->Unload(unloadAllObjects);
+}
+
+const std::string& AssetBundle::source() const { return source_->description(); }
+
+const BundleEntry* AssetBundle::Find(const std::string& path) const {
+    auto it = byKey_.find(AssetPath::Key(path));
+    return it == byKey_.end() ? nullptr : &index_.entries[it->second];
+}
+
+bool AssetBundle::Contains(const std::string& path) const { return Find(path) != nullptr; }
+
+std::optional<AssetKind> AssetBundle::KindOf(const std::string& path) const {
+    const BundleEntry* e = Find(path);
+    return e ? std::optional<AssetKind>(e->kind) : std::nullopt;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> names;
+    for (auto& e : index_.entries) names.push_back(e.path);
+    return names;
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+    std::vector<std::string> names;
+    for (auto& e : index_.entries)
+        if (e.kind == AssetKind::Scene) names.push_back(e.path);
+    return names;
+}
+
+std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& path, std::optional<AssetKind> kind) {
+    if (!IsAlive()) {
+        LogError("Cannot load \"" + path + "\" from the asset bundle \"" + bundleName() + "\": it was unloaded");
+        return nullptr;
+    }
+    const BundleEntry* entry = Find(path);
+    if (!entry || (kind && *kind != entry->kind)) return nullptr;
+    const std::string key = AssetPath::Key(path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    try {
+        auto asset = AssetDecoder::Decode(*entry, source_->ReadEntry(index_, *entry));
+        cache_[key] = asset;
+        return asset;
+    } catch (const std::exception& e) {
+        LogError("Failed to load \"" + path + "\" from the asset bundle \"" + bundleName() + "\": " + e.what());
+        return nullptr;
+    }
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!IsAlive()) return;
+    auto& loaded = Loaded();
+    auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
+    loaded.erase(std::remove(loaded.begin(), loaded.end(), self), loaded.end());
+    for (auto& [key, asset] : cache_) {
+        if (unloadAllLoadedObjects) Object::Destroy(asset.get());
+        else Orphans().push_back(asset);
+    }
+    cache_.clear();
+    source_ = std::make_shared<BundleSource>(nullptr, 0, source_->description());  // lets the stream go
+    Object::Destroy(this);
+}
+
+std::function<SceneDescription()> AssetBundle::FindScene(const std::string& name) {
+    const std::string key = AssetPath::Key(name);
+    for (auto& b : Loaded())
+        for (auto& e : b->index_.entries) {
+            if (e.kind != AssetKind::Scene) continue;
+            const std::string path = AssetPath::Key(e.path);
+            const bool match = path == key || path == key + ".scene" || AssetPath::Key(Stem(e.path)) == key;
+            if (!match) continue;
+            // The reader may run on a worker: it holds the source and a copy of the entry.
+            return [source = b->source_, index = b->index_, entry = e] {
+                auto bytes = source->ReadEntry(index, entry);
+                try {
+                    return SceneDescription::Parse(std::string(bytes.begin(), bytes.end()));
+                } catch (const std::runtime_error& err) {
+                    throw std::runtime_error("scene asset " + entry.path + ": " + err.what());
+                }
+            };
+        }
+    return {};
+}
+
+size_t AssetBundle::ReleaseUnused() {
+    size_t released = 0;
+    auto unused = [](const std::shared_ptr<Asset>& a) { return a.use_count() == 1; };
+    for (auto& b : Loaded())
+        for (auto it = b->cache_.begin(); it != b->cache_.end();) {
+            if (unused(it->second)) {
+                Object::Destroy(it->second.get());
+                it = b->cache_.erase(it);
+                ++released;
+            } else {
+                ++it;
+            }
+        }
+    auto& orphans = Orphans();
+    for (auto it = orphans.begin(); it != orphans.end();) {
+        if (unused(*it) || !(*it)->IsAlive()) {
+            Object::Destroy(it->get());
+            it = orphans.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Where the engine's asynchronous asset work runs (bundle loads, scene loads, releasing unused
+// assets): a worker thread in real runs (ThreadAsyncBackend), by hand in tests
+// (ManualAsyncBackend). One backend serves the process; tests swap it with ScopedAsyncBackend.
+//
+// Whatever runs the work, the main thread sees its effects only at a frame's integration step:
+// Start() posts a poll to the engine's MainThreadQueue that, each integration step, copies
+// the job's progress into the operation and, once the job is done, runs the main-thread finish
+// and completes the operation. The worker never touches the queue, so an engine that goes
+// away with work in flight leaves nothing dangling.
+#include <functional>
+#include <memory>
+
+#include "platform/engine/assets/AsyncJob.h"
+
+namespace engine {
+
+class AsyncOperation;
+class MainThreadQueue;
+
+class AsyncBackend {
+public:
+    virtual ~AsyncBackend() = default;
+    // Takes the job; runs AsyncJob::Execute on it some time later, on any thread.
+    virtual void Submit(std::shared_ptr<AsyncJob> job) = 0;
+
+    static AsyncBackend& Current();
+    // Null restores the default worker-thread backend.
+    static void Set(std::shared_ptr<AsyncBackend> backend);
+    static std::shared_ptr<AsyncBackend> CurrentShared();
+
+    // Main thread. Submits `job` and ties it to `op` as described above. `finish` runs on the
+    // main thread at the first integration step that finds the job done; it answers false to be
+    // asked again at the next integration step (a scene waiting for activation), true when the
+    // operation may complete. `finish` also runs when a caller forces the job (ForceFinish).
+    using Finish = std::function<bool()>;
+    static void Start(const std::shared_ptr<AsyncOperation>& op, std::shared_ptr<AsyncJob> job, Finish finish,
+                      MainThreadQueue& queue);
+};
+
+// The default backend: one worker thread that runs jobs in the order they were submitted.
+class ThreadAsyncBackend final : public AsyncBackend {
+public:
+    ThreadAsyncBackend();
+    ~ThreadAsyncBackend() override;  // runs what is queued, then joins
+    void Submit(std::shared_ptr<AsyncJob> job) override;
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
+// Installs a backend for the life of a scope (a test), then puts back the one before.
+class ScopedAsyncBackend {
+public:
+    explicit ScopedAsyncBackend(std::shared_ptr<AsyncBackend> backend);
+    ~ScopedAsyncBackend();
+    ScopedAsyncBackend(const ScopedAsyncBackend&) = delete;
+    ScopedAsyncBackend& operator=(const ScopedAsyncBackend&) = delete;
+
+private:
+    std::shared_ptr<AsyncBackend> previous_;
+};
+
+} // namespace engine

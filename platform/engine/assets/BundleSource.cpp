@@ -1,0 +1,27 @@
+#include "platform/engine/assets/BundleSource.h"
+
+#include <stdexcept>
+
+#include "platform/io/IoErrors.h"
+#include "platform/io/Stream.h"
+
+namespace engine {
+
+BundleIndex BundleSource::ReadIndex() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return BundleIndex::Read(*stream_, start_, description_);
+}
+
+std::vector<uint8_t> BundleSource::ReadEntry(const BundleIndex& index, const BundleEntry& entry) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<uint8_t> bytes(entry.size);
+    try {
+        stream_->SetPosition(start_ + int64_t(index.dataStart + entry.offset));
+        stream_->ReadExactly(bytes);
+    } catch (const io::IoError& e) {
+        throw std::runtime_error("bundle " + description_ + ": cannot read the asset \"" + entry.path + "\": " + e.what());
+    }
+    return bytes;
+}
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Where a loaded bundle's bytes are: a stream (a file, or a window inside the package) and the
+// bundle's start in it. Asset bytes are read on demand, so a loaded bundle costs its index,
+// not its size. Reads are serialised, so the main thread and a worker may share one source.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/assets/BundleFormat.h"
+
+namespace engine::io {
+class Stream;
+}
+
+namespace engine {
+
+class BundleSource {
+public:
+    BundleSource(std::shared_ptr<io::Stream> stream, int64_t start, std::string description)
+        : stream_(std::move(stream)), start_(start), description_(std::move(description)) {}
+
+    const std::string& description() const { return description_; }
+    // Header and index; throws BundleFormatError or an io error.
+    BundleIndex ReadIndex();
+    // An entry's bytes; throws std::runtime_error naming the bundle and the asset.
+    std::vector<uint8_t> ReadEntry(const BundleIndex& index, const BundleEntry& entry);
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<io::Stream> stream_;
+    int64_t start_;
+    std::string description_;
+};
+
+} // namespace engine
