@@ -1,0 +1,29 @@
+#pragma once
+// The publisher's host settings (docs/settings.md, keys under "publisher"): the account
+// values issued by the publisher and the local publisher platform's behaviour.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HostSettings.h"
+#include "platform/publisher/PublisherSimulation.h"
+
+struct PublisherAccount {
+    std::string clientId = "corvanelocalclient";
+    std::string clientToken;  // secret: never logged
+    std::string channel = "local";
+};
+
+struct PublisherSettings {
+    PublisherAccount account;
+    engine::publisher::PublisherSimulationConfig simulation;
+};
+
+// Reads the "publisher" keys of a host settings root object; a missing key keeps its default.
+// Throws std::runtime_error naming the key (and `source`) whose value is not understood.
+PublisherSettings ReadPublisherSettings(const nlohmann::json& root, const std::string& source = "");
+inline PublisherSettings ReadPublisherSettings(const corvane::HostSettings& settings) {
+    return ReadPublisherSettings(settings.root(), settings.source());
+}
+// Gives TapMgr the account and installs a local publisher platform that follows `settings.simulation`.
+void ApplyPublisherSettings(const PublisherSettings& settings);
