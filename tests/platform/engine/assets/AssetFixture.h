@@ -58,7 +58,10 @@ protected:
             if (t == engine::LogType::Error) errors.push_back(text);
         });
     }
-    ~AssetTest() override { engine::AssetBundle::UnloadAllAssetBundles(true); }
+    ~AssetTest() override {
+        engine::AssetBundle::UnloadAllAssetBundles(true);
+        engine::AssetBundle::ReleaseUnused();  // assets of bundles unloaded without their objects
+    }
 
     // Writes a bundle named `name` holding the given (path, text) assets; returns its file.
     std::string WriteBundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& assets) {
