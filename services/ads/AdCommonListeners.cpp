@@ -6,7 +6,7 @@ namespace {
 std::string Progress(long total, long current, const std::string& file, const std::string& app) {
     return std::to_string(current) + "/" + std::to_string(total) + " file " + file + " app " + app;
 }
-} // namespace
+}  // namespace
 
 void AdDownloadListener::OnIdle() { LogUtils::Log("download idle"); }
 void AdDownloadListener::OnActive(long total, long current, const std::string& file, const std::string& app) {

@@ -9,4 +9,4 @@ void RunOnMain(std::thread::id recorded, std::function<void()> work) {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->mainThread().Post(std::move(work));
 }
 
-} // namespace AdThreads
+}  // namespace AdThreads

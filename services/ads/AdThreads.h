@@ -14,4 +14,4 @@ void RunOnMain(std::thread::id recorded, std::function<void()> work);
 
 inline const char* BoolText(bool b) { return b ? "True" : "False"; }
 
-} // namespace AdThreads
+}  // namespace AdThreads

@@ -70,15 +70,20 @@ LoadPlan ReadPlan(const Reader& r, LoadPlan plan) {
     plan.loadFrames = r.Get("loadFrames", plan.loadFrames);
     plan.cacheFrames = r.Get("cacheFrames", plan.cacheFrames);
     plan.cached = r.Choice("cached", plan.cached,
-                           {{"both", CacheSignal::Both}, {"without-ad", CacheSignal::WithoutAd},
-                            {"with-ad", CacheSignal::WithAd}, {"none", CacheSignal::None}});
-    plan.thread = r.Choice("thread", plan.thread, {{"as-asked", DeliveryThread::AsAsked}, {"worker", DeliveryThread::Worker}});
+                           {{"both", CacheSignal::Both},
+                            {"without-ad", CacheSignal::WithoutAd},
+                            {"with-ad", CacheSignal::WithAd},
+                            {"none", CacheSignal::None}});
+    plan.thread =
+        r.Choice("thread", plan.thread, {{"as-asked", DeliveryThread::AsAsked}, {"worker", DeliveryThread::Worker}});
     auto& play = plan.play;
     play.showFrames = r.Get("showFrames", play.showFrames);
     play.playFrames = r.Get("playFrames", play.playFrames);
     play.ending = r.Choice("ending", play.ending,
-                           {{"completed", PlayEnding::Completed}, {"skipped", PlayEnding::Skipped},
-                            {"video-error", PlayEnding::VideoError}, {"render-failed", PlayEnding::RenderFailed}});
+                           {{"completed", PlayEnding::Completed},
+                            {"skipped", PlayEnding::Skipped},
+                            {"video-error", PlayEnding::VideoError},
+                            {"render-failed", PlayEnding::RenderFailed}});
     play.rewardArrives = r.Get("rewardArrives", play.rewardArrives);
     play.rewardValid = r.Get("rewardValid", play.rewardValid);
     play.closes = r.Get("closes", play.closes);
@@ -87,7 +92,7 @@ LoadPlan ReadPlan(const Reader& r, LoadPlan plan) {
     return plan;
 }
 
-} // namespace
+}  // namespace
 
 AdsSettings ReadAdsSettings(const json& root, const std::string& source) {
     AdsSettings s;

@@ -1,9 +1,8 @@
 #pragma once
 // The ads' host settings (docs/settings.md, keys under "ads"): the account values and the
 // local ad platform's behaviour.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/HostSettings.h"
 #include "platform/ads/LoadPlan.h"

@@ -63,8 +63,10 @@ void Example::ShowAds(AdCallFun callFuns, int ad_type) {
             LoadRewardAd();
         }
     } else if (ad_type == 2) {
-        if (rewardAd) Send("pre_add_success");
-        else LoadRewardAd();
+        if (rewardAd)
+            Send("pre_add_success");
+        else
+            LoadRewardAd();
     }
 }
 
@@ -72,16 +74,20 @@ void Example::SetMsgCall(const std::string& msg) {
     LogUtils::Log("Ads A [" + std::to_string(show_ad_type) + "]");
     if (msg == LOAD_SUCCESS) {
         Send("start_vido");
-        if (show_ad_type == 1) ShowRewardAd();
-        else Send("pre_add_success");
+        if (show_ad_type == 1)
+            ShowRewardAd();
+        else
+            Send("pre_add_success");
     }
     if (msg == AD_CLOSED) Send("ad_closed");
     if (msg == AD_SKEIP) {
     }
     if (msg == LOAD_ERROR) {
         ++load_ad_num;
-        if (load_ad_num > kLoadRetryLimit) Send("Load_error");
-        else LoadRewardAd();
+        if (load_ad_num > kLoadRetryLimit)
+            Send("Load_error");
+        else
+            LoadRewardAd();
     }
     if (msg == SHOW_SUCCESS) Send("show_success");
 }

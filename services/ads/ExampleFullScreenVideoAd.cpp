@@ -21,8 +21,8 @@ engine::ads::AdSlot ExampleFullScreenVideoAd::BuildSlot() {
 void ExampleFullScreenVideoAd::LoadFullScreenVideoAd(Example_FullAds& example_fullads) {
     example_fullads.DisposeAds();
     auto self = std::static_pointer_cast<Example_FullAds>(example_fullads.shared_from_this());
-    engine::ads::AdSdk::CreateAdLoader()->LoadFullScreenVideo(BuildSlot(), std::make_shared<FullScreenAdLoadListener>(self),
-                                                              true);
+    engine::ads::AdSdk::CreateAdLoader()->LoadFullScreenVideo(BuildSlot(),
+                                                              std::make_shared<FullScreenAdLoadListener>(self), true);
 }
 
 void ExampleFullScreenVideoAd::ShowFullScreenVideoAd(Example_FullAds& example_fullads) {

@@ -19,7 +19,7 @@ std::string EntryText(const engine::ads::EcpmEntry& e) {
            " abTestId=" + e.abTestId + " scenarioId=" + e.scenarioId + " customData={" + custom + "}";
 }
 
-} // namespace
+}  // namespace
 
 engine::ads::AdSlot ExampleRewardAd::BuildSlot() {
     engine::ads::AdSlot slot;

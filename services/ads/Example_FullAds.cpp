@@ -21,8 +21,10 @@ void Example_FullAds::ShowAds(AdCallFun callFuns, int ad_type) {
             LoadFullScreenVideoAd();
         }
     } else if (ad_type == 2) {
-        if (fullScreenVideoAd) Send("pre_add_success");
-        else LoadFullScreenVideoAd();
+        if (fullScreenVideoAd)
+            Send("pre_add_success");
+        else
+            LoadFullScreenVideoAd();
     }
 }
 
@@ -30,16 +32,20 @@ void Example_FullAds::SetMsgCall(const std::string& msg) {
     LogUtils::Log("Qshow_ad_type A [" + std::to_string(show_ad_type) + "]");
     if (msg == Example::LOAD_SUCCESS) {
         Send("start_vido");
-        if (show_ad_type == 1) ShowFullScreenVideoAd();
-        else Send("pre_add_success");
+        if (show_ad_type == 1)
+            ShowFullScreenVideoAd();
+        else
+            Send("pre_add_success");
     }
     if (msg == Example::AD_CLOSED) Send("ad_closed");
     if (msg == Example::AD_SKEIP) {
     }
     if (msg == Example::LOAD_ERROR && !isRemoveAds) {
         ++load_ad_num;
-        if (load_ad_num > kLoadRetryLimit) Send("Load_error");
-        else LoadFullScreenVideoAd();
+        if (load_ad_num > kLoadRetryLimit)
+            Send("Load_error");
+        else
+            LoadFullScreenVideoAd();
     }
     if (msg == Example::SHOW_SUCCESS) Send("show_success");
 }

@@ -8,7 +8,7 @@
 
 namespace {
 bool OnMain() { return AdThreads::IsCurrent(Example_FullAds::MainFullAdsThreadId); }
-} // namespace
+}  // namespace
 
 void FullScreenAdLoadListener::OnLoadFailed(int, const std::string& message) {
     const bool main = OnMain();

@@ -24,7 +24,8 @@ Example* GroMoreMgr::Rewarded(const char* operation) const {
 
 Example_FullAds* GroMoreMgr::FullScreen(const char* operation) const {
     if (engine::Alive(example_FullAds)) return example_FullAds.get();
-    LogUtils::LogError(std::string(operation) + ": there is no full-screen controller (the ad manager has not started)");
+    LogUtils::LogError(std::string(operation) +
+                       ": there is no full-screen controller (the ad manager has not started)");
     return nullptr;
 }
 

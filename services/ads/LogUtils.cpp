@@ -6,9 +6,7 @@ void LogUtils::Log(const std::string& text) { Write(false, text); }
 
 void LogUtils::LogError(const std::string& text) { Write(true, text); }
 
-bool LogUtils::OnMainThread() {
-    return mainThread_ == std::thread::id{} || mainThread_ == std::this_thread::get_id();
-}
+bool LogUtils::OnMainThread() { return mainThread_ == std::thread::id{} || mainThread_ == std::this_thread::get_id(); }
 
 void LogUtils::Write(bool error, const std::string& text) {
     engine::Engine* e = engine::Engine::TryCurrent();
@@ -18,6 +16,8 @@ void LogUtils::Write(bool error, const std::string& text) {
         e->mainThread().Post([error, line] { Write(error, line.substr(std::char_traits<char>::length(Tag))); });
         return;
     }
-    if (error) e->log().Error(line);
-    else e->log().Message(line);
+    if (error)
+        e->log().Error(line);
+    else
+        e->log().Message(line);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 bool OnMain() { return AdThreads::IsCurrent(Example::MainThreadId); }
-} // namespace
+}  // namespace
 
 void RewardAdLoadListener::OnLoadFailed(int, const std::string& message) {
     const bool main = OnMain();

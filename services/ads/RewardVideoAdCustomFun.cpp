@@ -54,7 +54,9 @@ public:
 
 private:
     void Retry() {
-        Run([](RewardVideoAdCustomFun& f) { f.ChangeStateUnlessRewarding(RewardVideoAdCustomFun::START_LOADING, true); });
+        Run([](RewardVideoAdCustomFun& f) {
+            f.ChangeStateUnlessRewarding(RewardVideoAdCustomFun::START_LOADING, true);
+        });
     }
     template <class F>
     void Run(F work) {
@@ -67,7 +69,7 @@ private:
     std::weak_ptr<RewardVideoAdCustomFun> owner_;
 };
 
-} // namespace
+}  // namespace
 
 RewardVideoAdCustomFun::RewardVideoAdCustomFun() : ownerThread_(std::this_thread::get_id()) {}
 
@@ -121,6 +123,6 @@ void RewardVideoAdCustomFun::ShowRewardAd() {
 }
 
 void RewardVideoAdCustomFun::LoadExpressRewardAdV() {
-    engine::ads::AdSdk::CreateAdLoader()->LoadRewardedVideo(ExampleRewardAd::BuildSlot(),
-                                                            std::make_shared<CustomFunListener>(weak_from_this()), true);
+    engine::ads::AdSdk::CreateAdLoader()->LoadRewardedVideo(
+        ExampleRewardAd::BuildSlot(), std::make_shared<CustomFunListener>(weak_from_this()), true);
 }

@@ -24,7 +24,7 @@ T Get(const json& obj, const std::string& where, const std::string& key, const s
     }
 }
 
-} // namespace
+}  // namespace
 
 PublisherSettings ReadPublisherSettings(const json& root, const std::string& source) {
     PublisherSettings s;

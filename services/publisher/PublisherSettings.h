@@ -1,9 +1,8 @@
 #pragma once
 // The publisher's host settings (docs/settings.md, keys under "publisher"): the account
 // values issued by the publisher and the local publisher platform's behaviour.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/HostSettings.h"
 #include "platform/publisher/PublisherSimulation.h"

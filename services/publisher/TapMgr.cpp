@@ -1,9 +1,8 @@
 #include "services/publisher/TapMgr.h"
 
 #include <exception>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/publisher/ComplianceCode.h"
@@ -28,11 +27,12 @@ std::string Properties(const nlohmann::json& object) { return object.dump(2); }
 
 std::string DeviceId() { return engine::Engine::Current().application().deviceUniqueIdentifier(); }
 
-} // namespace
+}  // namespace
 
 // A result that arrives on another thread is handed to the main thread: the handler changes
 // the facade and calls a script function, and neither may run beside the main thread.
-const std::function<void(int, const std::string&)> TapMgr::ComplianceCallback = [](int code, const std::string& message) {
+const std::function<void(int, const std::string&)> TapMgr::ComplianceCallback = [](int code,
+                                                                                   const std::string& message) {
     if (std::this_thread::get_id() == g_mainThread) return HandleCompliance(code, message);
     if (auto* e = engine::Engine::TryCurrent())
         e->mainThread().Post([code, message] { HandleCompliance(code, message); });
@@ -92,10 +92,15 @@ void TapMgr::HandleCompliance(int code, const std::string&) {
         }
         case pub::ComplianceCode::kLoggedOut:
         case pub::ComplianceCode::kSwitchAccount:
-        case pub::ComplianceCode::kRealNameStop: pub::Login::Logout(); return;
+        case pub::ComplianceCode::kRealNameStop:
+            pub::Login::Logout();
+            return;
         case pub::ComplianceCode::kAgeLimit:
-        case pub::ComplianceCode::kInvalidClient: return;
-        default: Log("其他可选回调"); return;
+        case pub::ComplianceCode::kInvalidClient:
+            return;
+        default:
+            Log("其他可选回调");
+            return;
     }
 }
 
@@ -133,7 +138,8 @@ void TapMgr::SetUserCustomEvent(const std::string& eventName) {
         case engine::RuntimePlatform::IPhonePlayer:
             pub::Analytics::LogEvent("#IosUserLevelUp_" + eventName, Properties({{"userLevelUp", "success"}}));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -147,6 +153,7 @@ void TapMgr::SetUserCustomPayment(const std::string& rechareID) {
             pub::Analytics::LogEvent("#IosUserCustomPayment_" + rechareID,
                                      Properties({{"IosUserCustomPayment", "success"}}));
             break;
-        default: break;
+        default:
+            break;
     }
 }
