@@ -89,10 +89,10 @@ std::string ServicesConfig::VersionNoticeUrl(bool android) const {
 
 ServicesConfig LoadServicesConfig(const HostSettings& settings) {
     // Through root() only, so this library does not need the host settings' own code.
-    return LoadServicesConfig(settings.root(), settings.source());
+    return LoadServicesConfigFromJson(settings.root(), settings.source());
 }
 
-ServicesConfig LoadServicesConfig(const nlohmann::json& root, const std::string& source) {
+ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source) {
     Reader r(root, source);
     ServicesConfig c;
     r.Texts("net.timeSources", c.timeSources);

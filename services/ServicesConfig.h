@@ -53,7 +53,7 @@ struct ServicesConfig {
 // wrong kind or an unusable value.
 ServicesConfig LoadServicesConfig(const corvane::HostSettings& settings);
 // The same from the settings' JSON object; `source` names the file in messages.
-ServicesConfig LoadServicesConfig(const nlohmann::json& root, const std::string& source = "");
+ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source = "");
 
 // Makes `config` the one the services use from now on: the cipher keys, the word list
 // files, and what newly made network components read.

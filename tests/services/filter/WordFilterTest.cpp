@@ -119,6 +119,34 @@ TEST(WordFilterRules, FastAgreesWithTheLiteralRulesOnGeneratedTexts) {
     EXPECT_GT(matched, 1000);  // the generator really exercises matching
 }
 
+// The same on the shipped default list, with texts built from its own words and characters.
+TEST(WordFilterRules, FastAgreesWithTheLiteralRulesOnTheDefaultList) {
+    WordFilter::SetListFiles({});
+    auto list = WordFilter::s_filters();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::u16string> chars;
+    for (const auto& w : list->units())
+        for (char16_t c : w) chars.push_back(std::u16string(1, c));
+    std::mt19937 rng(99);
+    const std::vector<std::string> noise = {"-", " ", "，", "x", "!", "好"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        int len = static_cast<int>(rng() % 16);
+        for (int k = 0; k < len; ++k) {
+            unsigned r = rng() % 6;
+            if (r < 3) text += corvane::services::ToUtf8(chars[rng() % chars.size()]);
+            else if (r < 5) text += noise[rng() % noise.size()];
+            else text += list->entries()[rng() % list->size()];
+        }
+        int deep = static_cast<int>(rng() % 3);
+        std::string fast, reference;
+        bool f = FastFilter(list.get(), text, fast, deep, false, true, "*", "t");
+        bool r = ReferenceFilter(list.get(), text, reference, deep, false, true, "*", "t");
+        ASSERT_EQ(f, r) << text;
+        ASSERT_EQ(fast, reference) << text;
+    }
+}
+
 TEST(WordList, ReadsOneEntryPerLine) {
     EXPECT_EQ(WordList::SplitLines("\xEF\xBB\xBF" "a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(WordList::SplitLines("a\nb\n"), (std::vector<std::string>{"a", "b"}));
