@@ -1,0 +1,93 @@
+#pragma once
+// The scripts' everyday helpers: paths per platform, calling script functions by name,
+// the build configuration, small file helpers, logging, random numbers, permissions and
+// memory clean-up.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bridge/BuildConfigMap.h"
+#include "platform/engine/text/FormatArg.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Pevrin {
+
+class Util {
+public:
+    // Set by the update driver: "Initialzie", "UpdateNow" or "Common".
+    static inline std::string appVersionState;
+    static inline std::string appVersion;
+
+    // Paths. DataPath: mobile and Windows players/editors use the persistent data path, the
+    // others the application data path; both end in "/".
+    static std::string DataPath();
+    static const std::string& persistentDataPath();
+    static const std::string& AppContentPath();
+    static std::string AppContentUrl();
+    static std::string GetRelativePath();
+    static int CheckRuntimeFile();
+    static bool CheckEnvironment() { return true; }
+
+    // Build configuration.
+    static BuildConfigMapPtr ConvertToBuildConfigMap(const std::string& text);
+    template <class T>
+    static T GetValueInBuildConfig(const BuildConfigMapPtr& map, const std::string& key);
+    template <class T>
+    static bool TryGetValueInBuildConfig(const BuildConfigMapPtr& map, const std::string& key, T& value);
+
+    // Files and text.
+    static std::string GetFileText(const std::string& path);
+    static void createFile(const std::string& path, const std::string& name, const std::string& datas);
+    static void deleteFile(const std::string& path, const std::string& name);
+    static std::string loadFile(const std::string& path, const std::string& name, bool printerr);
+    static std::string bytesToString(const std::string& bytes) { return bytes; }
+
+    // Logging.
+    static void Log(const std::string& msg);
+    static void LogFormat(const std::string& format, const std::vector<engine::text::FormatArg>& args);
+    static void LogWarning(const std::string& str);
+    static void LogError(const std::string& str);
+    static void LogErrorFormat(const std::string& format, const std::vector<engine::text::FormatArg>& args);
+
+    static int Random(int min, int max);
+    static float Random(float min, float max);
+
+    // A full collection of the host's memory, then of the script interpreter's.
+    static void ClearMemory();
+    // Requests the runtime permissions the game uses, one after another.
+    static void CallAndroidExe();
+
+    // Drops the cached paths (a new engine with another profile, in tests).
+    static void ResetCaches();
+
+private:
+    static void ReportBuildConfigMismatch(const std::string& key, const nlohmann::json& found, const char* wanted);
+};
+
+template <class T>
+T Util::GetValueInBuildConfig(const BuildConfigMapPtr& map, const std::string& key) {
+    T value{};
+    TryGetValueInBuildConfig<T>(map, key, value);
+    return value;
+}
+
+template <class T>
+bool Util::TryGetValueInBuildConfig(const BuildConfigMapPtr& map, const std::string& key, T& value) {
+    value = T{};
+    if (!map) return false;
+    auto it = map->find(key);
+    if (it == map->end()) return false;
+    if (!IsKind<T>(it->second)) {
+        ReportBuildConfigMismatch(key, it->second, KindName<T>());
+        return false;
+    }
+    value = it->second.template get<T>();
+    return true;
+}
+
+} // namespace Pevrin
