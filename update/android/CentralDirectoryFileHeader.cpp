@@ -1,0 +1,65 @@
+#include "update/android/CentralDirectoryFileHeader.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace KarvoSDK::Android {
+
+namespace {
+constexpr uint32_t kAllOnes32 = 0xFFFFFFFFu;
+constexpr uint16_t kAllOnes16 = 0xFFFF;
+} // namespace
+
+std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(BinaryReader& reader) {
+    uint8_t b[46];
+    reader.ReadBytes(b, 4);
+    if (BinaryReader::U32(b) != kSignature) return std::nullopt;
+    reader.ReadBytes(b + 4, sizeof b - 4);
+    CentralDirectoryFileHeader h;
+    h.signature = kSignature;
+    h.versionMadeBy = BinaryReader::U16(b + 4);
+    h.versionNeededToExtract = BinaryReader::U16(b + 6);
+    h.generalPurposeBitFlag = BinaryReader::U16(b + 8);
+    h.compressionMethod = BinaryReader::U16(b + 10);
+    h.lastModified = BinaryReader::U32(b + 12);
+    h.crc32 = BinaryReader::U32(b + 16);
+    h.compressedSize = BinaryReader::U32(b + 20);
+    h.uncompressedSize = BinaryReader::U32(b + 24);
+    h.filenameLength = BinaryReader::U16(b + 28);
+    h.extraFieldLength = BinaryReader::U16(b + 30);
+    h.fileCommentLength = BinaryReader::U16(b + 32);
+    h.diskNumberStart = BinaryReader::U16(b + 34);
+    h.internalFileAttributes = BinaryReader::U16(b + 36);
+    h.externalFileAttributes = BinaryReader::U32(b + 38);
+    h.relativeOffsetOfLocalHeader = BinaryReader::U32(b + 42);
+    h.filename = reader.ReadString(h.filenameLength);
+    if (h.extraFieldLength >= 5) {
+        std::vector<uint8_t> extra(h.extraFieldLength);
+        reader.ReadBytes(extra.data(), extra.size());
+        h.ApplyZip64Extra(extra.data(), extra.size());
+    } else {
+        reader.Skip(h.extraFieldLength);
+    }
+    reader.Skip(h.fileCommentLength);
+    return h;
+}
+
+void CentralDirectoryFileHeader::ApplyZip64Extra(const uint8_t* extra, size_t size) {
+    if (size < 5) return;
+    if (BinaryReader::U16(extra) != kZip64ExtraId) return;
+    // The field's own size, but never beyond the extra field area.
+    size_t remaining = std::min<size_t>(BinaryReader::U16(extra + 2), size - 4);
+    const uint8_t* p = extra + 4;
+    auto take64 = [&](int64_t& field) {
+        if (static_cast<uint64_t>(field) != kAllOnes32 || remaining < 8) return;
+        field = static_cast<int64_t>(BinaryReader::U64(p));
+        p += 8;
+        remaining -= 8;
+    };
+    take64(uncompressedSize);
+    take64(compressedSize);
+    take64(relativeOffsetOfLocalHeader);
+    if (diskNumberStart == kAllOnes16 && remaining >= 4) diskNumberStart = static_cast<int32_t>(BinaryReader::U32(p));
+}
+
+} // namespace KarvoSDK::Android

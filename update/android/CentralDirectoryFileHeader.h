@@ -1,0 +1,41 @@
+#pragma once
+// One central directory entry. Sizes, the local header offset and the disk number are widened
+// and, where the entry says so (all ones), taken from a Zip64 extended information field.
+// Only the first extra field is looked at; the reader ends after the entry's comment.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "update/android/BinaryReader.h"
+
+namespace KarvoSDK::Android {
+
+struct CentralDirectoryFileHeader {
+    static constexpr uint32_t kSignature = 0x02014b50;
+    static constexpr uint16_t kZip64ExtraId = 1;
+
+    uint32_t signature = 0;
+    uint16_t versionMadeBy = 0;
+    uint16_t versionNeededToExtract = 0;
+    uint16_t generalPurposeBitFlag = 0;
+    uint16_t compressionMethod = 0;
+    uint32_t lastModified = 0;
+    uint32_t crc32 = 0;
+    int64_t compressedSize = 0;
+    int64_t uncompressedSize = 0;
+    uint16_t filenameLength = 0;
+    uint16_t extraFieldLength = 0;
+    uint16_t fileCommentLength = 0;
+    int32_t diskNumberStart = 0;
+    uint16_t internalFileAttributes = 0;
+    uint32_t externalFileAttributes = 0;
+    int64_t relativeOffsetOfLocalHeader = 0;
+    std::string filename;  // the raw bytes of the name
+
+    // The record at the reader's position; nothing when the signature does not match.
+    static std::optional<CentralDirectoryFileHeader> Read(BinaryReader& reader);
+    // Applies the Zip64 field found in an extra field area (what Read does).
+    void ApplyZip64Extra(const uint8_t* extra, size_t size);
+};
+
+} // namespace KarvoSDK::Android

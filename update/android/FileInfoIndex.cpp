@@ -1,0 +1,23 @@
+#include "update/android/FileInfoIndex.h"
+
+#include "update/android/FoldName.h"
+
+namespace KarvoSDK::Android {
+
+bool FileInfoIndex::Add(const std::string& name, FileInfo info) {
+    if (!byFoldedName_.emplace(FoldName(name), info).second) return false;
+    names_.push_back(name);
+    return true;
+}
+
+const FileInfo* FileInfoIndex::Find(std::string_view name) const {
+    auto it = byFoldedName_.find(FoldName(name));
+    return it == byFoldedName_.end() ? nullptr : &it->second;
+}
+
+void FileInfoIndex::clear() {
+    byFoldedName_.clear();
+    names_.clear();
+}
+
+} // namespace KarvoSDK::Android

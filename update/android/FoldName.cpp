@@ -1,0 +1,87 @@
+#include "update/android/FoldName.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+#include <wctype.h>
+
+namespace KarvoSDK::Android {
+
+namespace {
+
+locale_t Utf8Locale() {
+    static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is malformed.
+size_t Decode(std::string_view text, size_t i, char32_t& cp) {
+    auto b = static_cast<unsigned char>(text[i]);
+    size_t len = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    cp = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+    for (size_t k = 1; k < len; ++k) {
+        auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return len;
+}
+
+void Encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+char32_t FoldChar(char32_t c) {
+    locale_t loc = Utf8Locale();
+    // Dotted and dotless i keep their identity: folding them is a language's choice.
+    if (!loc || c == 0x130 || c == 0x131) return c;
+    auto up = static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc));
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(up), loc));
+}
+
+} // namespace
+
+std::string FoldName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x80) {
+            out.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t len = Decode(name, i, cp);
+        if (len == 0) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        Encode(FoldChar(cp), out);
+        i += len;
+    }
+    return out;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    return FoldName(text.substr(0, prefix.size())) == FoldName(prefix);
+}
+
+} // namespace KarvoSDK::Android

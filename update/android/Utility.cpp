@@ -1,0 +1,150 @@
+#include "update/android/Utility.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/io/IoErrors.h"
+#include "platform/io/MemoryStream.h"
+#include "update/android/CentralDirectoryFileHeader.h"
+#include "update/android/EOCD.h"
+#include "update/android/FoldName.h"
+#include "update/android/LocalFileHeader.h"
+#include "update/android/Zip64EOCD.h"
+#include "update/android/Zip64EOCDLocator.h"
+#include "update/karvo/Errors.h"
+#include "update/karvo/Util.h"
+
+namespace KarvoSDK::Android {
+
+using engine::io::EndOfStreamException;
+using engine::io::SeekOrigin;
+using engine::io::Stream;
+
+namespace {
+
+constexpr int kWindow = 32;
+constexpr uint16_t kAllOnes16 = 0xFFFF;
+constexpr uint32_t kAllOnes32 = 0xFFFFFFFFu;
+
+// A record that runs past the end of the file is as good as no record at all.
+template <class Record>
+std::optional<Record> TryRead(BinaryReader& reader) {
+    try {
+        return Record::Read(reader);
+    } catch (const EndOfStreamException&) {
+        return std::nullopt;
+    }
+}
+
+struct DirectoryLocation {
+    int64_t offset = 0;  // first central header
+    int64_t end = 0;     // the first byte after the directory that is known to be something else
+};
+
+// Steps 1-3 of the index build: where the central directory starts, or nothing.
+std::optional<DirectoryLocation> FindDirectory(Stream& stream) {
+    stream.Seek(0, SeekOrigin::End);
+    if (!Utility::SeekSignatureBackward(stream, EOCD::kSignature)) return std::nullopt;
+    int64_t eocdPosition = stream.Position();
+    BinaryReader reader(stream);
+    auto eocd = TryRead<EOCD>(reader);
+    if (!eocd) return std::nullopt;
+    // Archives split over several disks are not read.
+    if (eocd->numberOfThisDisk != eocd->numberOfTheDiskWithStartCD ||
+        eocd->numberOfCentralDirectoryRecords != eocd->totalNumberOfCentralDirectoryRecords)
+        return std::nullopt;
+    if (eocd->numberOfCentralDirectoryRecords != kAllOnes16 && eocd->offsetOfCentralDirectory != kAllOnes32)
+        return DirectoryLocation{eocd->offsetOfCentralDirectory, eocdPosition};
+
+    stream.SetPosition(eocdPosition);
+    if (!Utility::SeekSignatureBackward(stream, Zip64EOCDLocator::kSignature)) return std::nullopt;
+    auto locator = TryRead<Zip64EOCDLocator>(reader);
+    if (!locator) return std::nullopt;
+    auto zip64Position = static_cast<int64_t>(locator->offsetOfZip64EOCD);
+    if (zip64Position < 0) return std::nullopt;
+    stream.SetPosition(zip64Position);
+    auto zip64 = TryRead<Zip64EOCD>(reader);
+    if (!zip64) return std::nullopt;
+    auto records = static_cast<int64_t>(zip64->numberOfCentralDirectoryRecords);
+    auto offset = static_cast<int64_t>(zip64->offsetOfCentralDirectory);
+    if (zip64->numberOfCentralDirectoryRecords != zip64->totalNumberOfCentralDirectoryRecords || records < 0 ||
+        offset < 0)
+        return std::nullopt;
+    return DirectoryLocation{offset, zip64Position};
+}
+
+// The entry's name below the base folder, or nothing when the entry is not indexed.
+std::optional<std::string> IndexedName(const CentralDirectoryFileHeader& h, const std::string& basePath) {
+    if (h.compressedSize != h.uncompressedSize) return std::nullopt;
+    std::string name = h.filename;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.back() == '/') return std::nullopt;
+    if (!StartsWithIgnoreCase(name, "assets/")) return std::nullopt;
+    name.erase(0, 7);
+    if (StartsWithIgnoreCase(name, "bin/")) return std::nullopt;
+    if (!basePath.empty()) {
+        if (!StartsWithIgnoreCase(name, basePath)) return std::nullopt;
+        name.erase(0, basePath.size());
+    }
+    return name;
+}
+
+} // namespace
+
+int Utility::ReadFileBackward(Stream& stream, uint8_t* buffer, int count) {
+    int64_t position = stream.Position();
+    if (position == 0) return 0;
+    count = static_cast<int>(std::min<int64_t>(count, position));
+    stream.Seek(-count, SeekOrigin::Current);
+    int n = Karvo::Util::ReadFile(stream, buffer, count);
+    stream.Seek(-n, SeekOrigin::Current);
+    return n;
+}
+
+bool Utility::SeekSignatureBackward(Stream& stream, uint32_t signature) {
+    uint8_t window[kWindow];
+    uint32_t rolling = 0;
+    for (;;) {
+        int n = ReadFileBackward(stream, window, kWindow);
+        if (n == 0) return false;
+        for (int i = n - 1; i >= 0; --i) {
+            rolling = (rolling << 8) | window[i];
+            if (rolling == signature) {
+                stream.Seek(i, SeekOrigin::Current);
+                return true;
+            }
+        }
+    }
+}
+
+void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, FileInfoIndex& result) {
+    auto directory = FindDirectory(stream);
+    if (!directory) return;
+
+    // The directory is read in one piece and walked in memory, so the only seeks on the
+    // package are the visits to the local headers, which lie in ascending order.
+    int64_t length = stream.Length();
+    int64_t end = std::min(directory->end, length);
+    if (directory->offset >= end) return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(end - directory->offset));
+    stream.SetPosition(directory->offset);
+    bytes.resize(static_cast<size_t>(Karvo::Util::ReadFile(stream, bytes.data(), static_cast<int>(bytes.size()))));
+    auto memory = engine::io::MemoryStream::ReadOnly(bytes);
+    BinaryReader directoryReader(memory);
+    BinaryReader packageReader(stream);
+
+    // Headers follow one another until a record is not a central header (or is cut short).
+    while (auto header = TryRead<CentralDirectoryFileHeader>(directoryReader)) {
+        auto name = IndexedName(*header, basePath);
+        if (!name) continue;
+        if (header->relativeOffsetOfLocalHeader < 0 || header->relativeOffsetOfLocalHeader >= length) continue;
+        stream.SetPosition(header->relativeOffsetOfLocalHeader);
+        if (!TryRead<LocalFileHeader>(packageReader)) continue;
+        if (!result.Add(*name, FileInfo{stream.Position(), header->uncompressedSize}))
+            throw Karvo::FormatException("The package holds the entry '" + *name +
+                                         "' twice (letter case ignored) under 'assets/" + basePath + "'");
+    }
+}
+
+} // namespace KarvoSDK::Android

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a package's central directory from the back, and building the index of the stored
+// entries under "assets/" + a base folder.
+#include <cstdint>
+#include <string>
+
+#include "platform/io/Stream.h"
+#include "update/android/FileInfoIndex.h"
+
+namespace KarvoSDK::Android {
+
+class Utility {
+public:
+    // Reads up to `count` bytes that lie just before the position (fewer near the start) and
+    // leaves the stream at the first byte read; returns how many. 0 at position 0.
+    static int ReadFileBackward(engine::io::Stream& stream, uint8_t* buffer, int count);
+
+    // Scans from the position towards the start for the little-endian 32-bit `signature` and
+    // leaves the stream at its first byte. The last occurrence is found first; one split
+    // between two read windows is found too. False (position unspecified) when absent.
+    static bool SeekSignatureBackward(engine::io::Stream& stream, uint32_t signature);
+
+    // Adds every stored entry below "assets/" + basePath (a normalised base folder: "" or
+    // ending in "/"), named relative to it, to `result`. Folders, deflated entries,
+    // "assets/bin/..." and entries whose local header is missing are left out. A package
+    // without a usable end record, a split archive or an inconsistent Zip64 record adds
+    // nothing. A name found twice (letter case ignored) throws Karvo::FormatException.
+    static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result);
+};
+
+} // namespace KarvoSDK::Android

@@ -1,0 +1,28 @@
+#pragma once
+// One HTTP request of the update SDK's transport contract: made by Http, sent once, read once
+// its operation is done.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AsyncOperation.h"
+
+namespace KarvoSDK {
+
+class HttpRequest {
+public:
+    virtual ~HttpRequest() = default;
+
+    // After completion: whether the request failed, and a text describing how.
+    virtual bool IsError() const = 0;
+    virtual std::string ErrorMessage() const = 0;
+    // Sends the request. The operation (co_await it in a routine) completes when the response
+    // has fully arrived or the request has failed.
+    virtual std::shared_ptr<engine::AsyncOperation> Send() = 0;
+    // The response body, as text and as bytes.
+    virtual std::string Text() const = 0;
+    virtual const std::vector<uint8_t>& Data() const = 0;
+};
+
+} // namespace KarvoSDK
