@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "tools/PackCommand.h"
 #include "tools/RunCommand.h"
 
 #ifndef CORVANE_VERSION
@@ -19,6 +20,8 @@ int Main(int argc, char** argv) {
 
     RunOptions run;
     AddRunCommand(app, run);
+    PackCommandOptions pack;
+    AddPackCommand(app, pack);
 
     try {
         app.parse(argc, argv);
@@ -28,6 +31,7 @@ int Main(int argc, char** argv) {
     }
     for (auto* sub : app.get_subcommands()) {
         if (sub->get_name() == "run") return RunHost(run);
+        if (sub->get_name() == "pack") return RunPack(pack);
     }
     return 0;
 }

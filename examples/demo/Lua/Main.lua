@@ -1,0 +1,4 @@
+-- Entry point the host runs first.
+function Main()
+    print("demo: Main")
+end

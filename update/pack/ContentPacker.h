@@ -1,0 +1,58 @@
+#pragma once
+// The content pipeline behind `corvane pack SRC -o OUT` (docs/content-pipeline.md). From a
+// content source folder it writes
+//   OUT/server/   the flat content folder a content server publishes: every bundle, the pack
+//                 files, the manifest "_build", the script archive "_wyp.zip" and the content
+//                 list "_list" (name/size/MD5 of every other file there)
+//   OUT/game.apk  the package zip: those files under "assets/bundles/", stored uncompressed,
+//                 and the scripts under "assets/lua/"
+// Every asset is decoded on the way (images, sounds, templates, scenes, the build
+// configuration), so a bad file is refused with a message naming it before anything ships.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "update/pack/PackDescription.h"
+#include "update/pack/ScriptCompiler.h"
+
+namespace corvane::pack {
+
+struct PackOptions {
+    std::string source;
+    std::string output;
+    // The script archive's password; required when the source has scripts.
+    std::optional<std::string> archivePassword;
+    // Compiles scripts (to bytecode); null ships the script text.
+    ScriptCompiler* compiler = nullptr;
+    // Called after each step: steps done, steps in all, what was just done.
+    std::function<void(size_t, size_t, const std::string&)> progress;
+};
+
+struct PackResult {
+    std::string appVer;
+    std::string resVer;
+    std::vector<std::string> bundles;  // in description order
+    size_t assetCount = 0;
+    size_t scriptCount = 0;
+    std::string packagePath;
+    std::string serverDir;
+};
+
+class ContentPacker {
+public:
+    // Throws std::runtime_error naming the file that is wrong and what to do.
+    static PackResult Pack(const PackOptions& options);
+
+    // The manifest text for these bundles and their assets (pack placements in `packLines`,
+    // bundle name -> "@pack/offset/size").
+    struct BundleAssets {
+        const BundleSpec* spec;
+        std::vector<std::string> assets;
+        std::string packLine;
+    };
+    static std::string FormatBuild(const std::vector<BundleAssets>& bundles);
+};
+
+} // namespace corvane::pack
