@@ -38,7 +38,7 @@ std::shared_ptr<engine::AssetBundle> AssetBundlerLoader::LoadBundle(const std::s
     if (location == Location::Initial) {
         std::shared_ptr<engine::io::Stream> stream =
             mFileManager->Open(Location::Initial, bundleName, engine::io::FileMode::Open, engine::io::FileAccess::Read);
-        return engine::AssetBundle::LoadFromStream(std::move(stream));
+        return engine::AssetBundle::LoadFromStream(std::move(stream), 0, "package bundles/" + bundleName);
     }
     std::string names;
     for (auto& b : engine::AssetBundle::GetAllLoadedAssetBundles()) names += b->bundleName() + "\n";
@@ -52,7 +52,7 @@ std::shared_ptr<engine::AssetBundleCreateRequest> AssetBundlerLoader::LoadBundle
     if (location == Location::Initial) {
         std::shared_ptr<engine::io::Stream> stream =
             mFileManager->Open(Location::Initial, bundleName, engine::io::FileMode::Open, engine::io::FileAccess::Read);
-        return engine::AssetBundle::LoadFromStreamAsync(std::move(stream));
+        return engine::AssetBundle::LoadFromStreamAsync(std::move(stream), 0, "package bundles/" + bundleName);
     }
     return engine::AssetBundle::LoadFromFileAsync(mFileManager->GetPath(location, bundleName));
 }

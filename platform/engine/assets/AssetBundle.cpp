@@ -40,9 +40,10 @@ std::shared_ptr<BundleSource> OpenFile(const std::string& path) {
     return std::make_shared<BundleSource>(std::move(stream), 0, path);
 }
 
-std::shared_ptr<BundleSource> StreamSource(std::shared_ptr<io::Stream> stream, int64_t offset) {
+std::shared_ptr<BundleSource> StreamSource(std::shared_ptr<io::Stream> stream, int64_t offset,
+                                           const std::string& description) {
     if (!stream) throw std::invalid_argument("no stream was given");
-    return std::make_shared<BundleSource>(std::move(stream), offset, "stream");
+    return std::make_shared<BundleSource>(std::move(stream), offset, description);
 }
 
 } // namespace
@@ -81,8 +82,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
     return LoadNow(path, [path] { return OpenFile(path); });
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromStream(std::shared_ptr<io::Stream> stream, int64_t offset) {
-    return LoadNow("stream", [stream, offset] { return StreamSource(stream, offset); });
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromStream(std::shared_ptr<io::Stream> stream, int64_t offset,
+                                                         const std::string& description) {
+    return LoadNow(description, [stream, offset, description] { return StreamSource(stream, offset, description); });
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
@@ -90,8 +92,10 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromStreamAsync(std::shared_ptr<io::Stream> stream,
-                                                                          int64_t offset) {
-    return AssetBundleCreateRequest::Start("stream", [stream, offset] { return StreamSource(stream, offset); });
+                                                                          int64_t offset,
+                                                                          const std::string& description) {
+    return AssetBundleCreateRequest::Start(description,
+                                           [stream, offset, description] { return StreamSource(stream, offset, description); });
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(BundleIndex index, std::shared_ptr<BundleSource> source) {

@@ -38,11 +38,14 @@ public:
 
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     // `offset`: where the bundle starts in the stream; the stream ends where the bundle does.
-    static std::shared_ptr<AssetBundle> LoadFromStream(std::shared_ptr<io::Stream> stream, int64_t offset = 0);
+    // `description` names the bundle's origin in error lines.
+    static std::shared_ptr<AssetBundle> LoadFromStream(std::shared_ptr<io::Stream> stream, int64_t offset = 0,
+                                                       const std::string& description = "stream");
     // The index is read on the worker; the bundle joins the loaded list at the integration step.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromStreamAsync(std::shared_ptr<io::Stream> stream,
-                                                                         int64_t offset = 0);
+                                                                         int64_t offset = 0,
+                                                                         const std::string& description = "stream");
 
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static std::shared_ptr<AssetBundle> FindLoaded(const std::string& bundleName);
