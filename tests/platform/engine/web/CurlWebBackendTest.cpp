@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,15 +188,23 @@ TEST_F(WebRequestIntegration, ParallelRequestsEachGetTheirOwnRange) {
 TEST_F(WebRequestIntegration, SequentialRequestsReuseOneConnection) {
     std::string marker = "/hello.txt?reuse=" + std::to_string(Nginx::FreePort());
     for (int i = 0; i < 8; ++i) Fetch(WebRequest::Get(Url(marker)));
-    // nginx writes the access log line after the answer; count connections of our marked lines.
+    // nginx writes the access log line after the answer, so the last line may lag behind our
+    // last request: read the log until all eight lines are there (bounded).
     std::set<std::string> connections;
-    std::istringstream log(nginx_->accessLog());
     int lines = 0;
-    for (std::string line; std::getline(log, line);) {
-        if (line.find(marker) == std::string::npos) continue;
-        ++lines;
-        connections.insert(line.substr(0, line.find(' ')));
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        connections.clear();
+        lines = 0;
+        std::istringstream log(nginx_->accessLog());
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(marker) == std::string::npos) continue;
+            ++lines;
+            connections.insert(line.substr(0, line.find(' ')));
+        }
+        if (lines >= 8) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(lines, 8);
     EXPECT_EQ(connections.size(), 1u) << nginx_->accessLog();
 }
