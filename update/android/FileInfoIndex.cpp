@@ -15,6 +15,11 @@ const FileInfo* FileInfoIndex::Find(std::string_view name) const {
     return it == byFoldedName_.end() ? nullptr : &it->second;
 }
 
+void FileInfoIndex::reserve(size_t count) {
+    byFoldedName_.reserve(count);
+    names_.reserve(count);
+}
+
 void FileInfoIndex::clear() {
     byFoldedName_.clear();
     names_.clear();

@@ -20,6 +20,8 @@ public:
     size_t size() const { return names_.size(); }
     bool empty() const { return names_.empty(); }
     void clear();
+    // Room for `count` names without rehashing.
+    void reserve(size_t count);
 
 private:
     std::unordered_map<std::string, FileInfo> byFoldedName_;

@@ -57,8 +57,20 @@ char32_t FoldChar(char32_t c) {
 } // namespace
 
 std::string FoldName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
+    // Nearly every package name is ASCII: lower it in place and be done.
+    std::string out(name);
+    bool ascii = true;
+    for (char& c : out) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (b >= 'A' && b <= 'Z') c = static_cast<char>(b + 32);
+    }
+    if (ascii) return out;
+
+    out.clear();
     for (size_t i = 0; i < name.size();) {
         auto b = static_cast<unsigned char>(name[i]);
         if (b < 0x80) {
@@ -81,7 +93,13 @@ std::string FoldName(std::string_view name) {
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
-    return FoldName(text.substr(0, prefix.size())) == FoldName(prefix);
+    auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + 32 : b; };
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
+        if (a >= 0x80 || b >= 0x80) return FoldName(text.substr(0, prefix.size())) == FoldName(prefix);
+        if (lower(a) != lower(b)) return false;
+    }
+    return true;
 }
 
 } // namespace KarvoSDK::Android

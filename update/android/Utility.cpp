@@ -62,7 +62,8 @@ std::optional<DirectoryLocation> FindDirectory(Stream& stream) {
     auto locator = TryRead<Zip64EOCDLocator>(reader);
     if (!locator) return std::nullopt;
     auto zip64Position = static_cast<int64_t>(locator->offsetOfZip64EOCD);
-    if (zip64Position < 0) return std::nullopt;
+    // Negative as a signed value, or beyond the file: inconsistent.
+    if (zip64Position < 0 || zip64Position >= stream.Length()) return std::nullopt;
     stream.SetPosition(zip64Position);
     auto zip64 = TryRead<Zip64EOCD>(reader);
     if (!zip64) return std::nullopt;
@@ -133,6 +134,8 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
     auto memory = engine::io::MemoryStream::ReadOnly(bytes);
     BinaryReader directoryReader(memory);
     BinaryReader packageReader(stream);
+    // A central header takes at least 46 bytes.
+    result.reserve(result.size() + bytes.size() / 46);
 
     // Headers follow one another until a record is not a central header (or is cut short).
     while (auto header = TryRead<CentralDirectoryFileHeader>(directoryReader)) {
@@ -141,6 +144,8 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
         if (header->relativeOffsetOfLocalHeader < 0 || header->relativeOffsetOfLocalHeader >= length) continue;
         stream.SetPosition(header->relativeOffsetOfLocalHeader);
         if (!TryRead<LocalFileHeader>(packageReader)) continue;
+        // A local header whose name and extra field run past the end of the file is cut short too.
+        if (stream.Position() > length) continue;
         if (!result.Add(*name, FileInfo{stream.Position(), header->uncompressedSize}))
             throw Karvo::FormatException("The package holds the entry '" + *name +
                                          "' twice (letter case ignored) under 'assets/" + basePath + "'");

@@ -22,7 +22,7 @@ public:
 
     // Adds every stored entry below "assets/" + basePath (a normalised base folder: "" or
     // ending in "/"), named relative to it, to `result`. Folders, deflated entries,
-    // "assets/bin/..." and entries whose local header is missing are left out. A package
+    // "assets/bin/..." and entries whose local header is missing or cut short are left out. A package
     // without a usable end record, a split archive or an inconsistent Zip64 record adds
     // nothing. A name found twice (letter case ignored) throws Karvo::FormatException.
     static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result);

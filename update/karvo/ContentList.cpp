@@ -1,5 +1,6 @@
 #include "update/karvo/ContentList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 
@@ -55,8 +56,19 @@ std::vector<FileItem> ContentList::Parse(TextReader& reader) {
 }
 
 std::vector<FileItem> ContentList::Parse(std::string_view text) {
-    TextReader reader{std::string(text)};
-    return Parse(reader);
+    // The same line rules as TextReader, walked in place over the text.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<FileItem> list;
+    list.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    size_t lineNumber = 0, pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        list.push_back(ParseLine(text.substr(pos, end - pos), ++lineNumber));
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return list;
 }
 
 std::vector<FileItem> ContentList::Parse(engine::io::Stream& stream) {
@@ -72,6 +84,7 @@ std::vector<FileItem> ContentList::Parse(engine::io::Stream& stream) {
     } closer{stream};
     // Reads in large blocks straight from the caller's stream (which stays the caller's).
     std::string text;
+    if (stream.CanSeek()) text.reserve(static_cast<size_t>(std::max<int64_t>(0, stream.Length() - stream.Position())));
     std::vector<uint8_t> chunk(65536);
     for (;;) {
         int n = stream.Read(chunk.data(), 0, static_cast<int>(chunk.size()));

@@ -37,8 +37,9 @@ std::optional<std::string> TextReader::ReadLine() {
     SkipBom();
     size_t scanned = 0;  // bytes after pos_ known to hold no line end
     for (;;) {
-        size_t end = buffer_.find_first_of("\r\n", pos_ + scanned);
-        if (end == std::string::npos) {
+        size_t end = pos_ + scanned;
+        while (end < buffer_.size() && buffer_[end] != '\n' && buffer_[end] != '\r') ++end;
+        if (end == buffer_.size()) {
             scanned = buffer_.size() - pos_;
             if (Fill()) continue;
             break;
