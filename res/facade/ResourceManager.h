@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -124,10 +125,13 @@ private:
 
     std::unique_ptr<ResourceLoader> m_ResourceLoader;
     bool m_UseBundle = false;
-    std::unordered_map<int, DelegateResourceCallBack> m_vResourceCallBackDic;
-    std::unordered_map<int, DelegateResourceCallBack> m_vDontDestroyResourceCallBackDic;
-    std::unordered_map<int, DelegateResourceArrayCallBack> m_vResourceArrayCallBackDic;
-    std::unordered_map<int, DelegateResourceArrayCallBack> m_vDontDestroyResourceArrayCallBackDic;
+    // The tables' entries come and go with every request; their nodes are recycled here.
+    std::pmr::unsynchronized_pool_resource m_CallbackMemory;
+    std::pmr::unordered_map<int, DelegateResourceCallBack> m_vResourceCallBackDic{&m_CallbackMemory};
+    std::pmr::unordered_map<int, DelegateResourceCallBack> m_vDontDestroyResourceCallBackDic{&m_CallbackMemory};
+    std::pmr::unordered_map<int, DelegateResourceArrayCallBack> m_vResourceArrayCallBackDic{&m_CallbackMemory};
+    std::pmr::unordered_map<int, DelegateResourceArrayCallBack> m_vDontDestroyResourceArrayCallBackDic{
+        &m_CallbackMemory};
     DelegateSceneLoadedCallback m_vSceneLoadedCallback;
     int32_t renderedFrame = -1;  // -1: the first tick always runs
 };

@@ -44,10 +44,10 @@ void BundleData::IncrRefSceneObject(const ObjectPtr& instance, const ObjectPtr& 
 void BundleData::DestroyResource(const ObjectPtr& asset) {
     for (auto it = m_vLoadedResObjDic.begin(); it != m_vLoadedResObjDic.end(); ++it) {
         if (it->second != asset) continue;
-        const std::string path = it->first;
-        m_vRemoveResObjDic.emplace(path, asset);  // keeps an entry already there
-        m_vLoadedResObjDic.erase(it);
-        ResLog::Info("卸载资源:{0} {1} ", m_BundleName, path);
+        // The entry moves over as it is (no copy); an entry already released stays as it was.
+        auto entry = m_vLoadedResObjDic.extract(it);
+        ResLog::Info("卸载资源:{0} {1} ", m_BundleName, entry.key());
+        if (m_vRemoveResObjDic.count(entry.key()) == 0) m_vRemoveResObjDic.insert(std::move(entry));
         return;
     }
 }

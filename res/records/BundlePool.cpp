@@ -26,13 +26,22 @@ BundlePool::BundleMap& BundlePool::Bundles() {
     return *bundles;
 }
 
+namespace {
+
+std::pmr::memory_resource* RegistryMemory() {
+    static auto* memory = new std::pmr::unsynchronized_pool_resource();  // main thread only
+    return memory;
+}
+
+}  // namespace
+
 BundlePool::ObjectRecordMap& BundlePool::Instances() {
-    static auto* instances = new ObjectRecordMap();
+    static auto* instances = new ObjectRecordMap(RegistryMemory());
     return *instances;
 }
 
 BundlePool::ObjectRecordMap& BundlePool::Assets() {
-    static auto* assets = new ObjectRecordMap();
+    static auto* assets = new ObjectRecordMap(RegistryMemory());
     return *assets;
 }
 

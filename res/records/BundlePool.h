@@ -2,6 +2,7 @@
 // The process-wide registry of bundle records (by bundle name), of per-asset records by the
 // asset objects they count, and of per-asset records by the instances the loader made.
 // Created at first use; the bundle registry has room for 15000 bundles. Main thread only.
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 
@@ -13,7 +14,8 @@ namespace com::tolva::plugin::res {
 class BundlePool {
 public:
     using BundleMap = std::unordered_map<std::string, BundleDataPtr>;
-    using ObjectRecordMap = std::unordered_map<ObjectPtr, ObjectBundleDataPtr>;
+    // Assets enter and leave this registry with every load and release: its nodes are recycled.
+    using ObjectRecordMap = std::pmr::unordered_map<ObjectPtr, ObjectBundleDataPtr>;
 
     // A name already registered keeps its record.
     static void AddBundleData(const std::string& bundleName, const BundleDataPtr& record);
