@@ -1,0 +1,55 @@
+#pragma once
+// One registered member of a host class: a function (static or instance) with its overloads,
+// or a field/property with a getter and, when writable, a setter.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/lua/LuaApi.h"
+
+namespace engine::lua {
+
+class ClassRegistry;
+struct ClassInfo;
+
+enum class MemberKind { Function, Field, Property };
+
+// How well the Lua value at an index fits a parameter: 0 no, 1 loosely, 2 by conversion, 3 exactly.
+using ArgScore = int (*)(lua_State* L, int index);
+// The parameter's type as scripts read it in error messages ("int", "string", "Pevrin.Util").
+using ArgDescribe = std::string (*)(const ClassRegistry& classes);
+
+struct Parameter {
+    ArgScore score;
+    ArgDescribe describe;
+};
+
+struct Overload {
+    int minArgs = 0;  // Lua arguments, the object itself included for instance functions
+    int maxArgs = 0;
+    std::vector<Parameter> params;
+    // Reads the arguments from index 1 on, pushes the results, returns how many.
+    std::function<int(lua_State*)> call;
+    std::string Signature(const ClassRegistry& classes) const;
+};
+
+struct Member {
+    std::string name;
+    MemberKind kind = MemberKind::Function;
+    bool isStatic = true;
+    const ClassInfo* owner = nullptr;
+
+    std::vector<Overload> overloads;  // functions
+    // Fields and properties: pushes the value of the object at `self` (0 for static ones).
+    std::function<void(lua_State*, int self)> get;
+    // Sets it from the value at `value`; empty when the member is read-only.
+    std::function<void(lua_State*, int self, int value)> set;
+
+    int closureRef = LUA_NOREF;  // functions: the Lua closure scripts call
+
+    bool readOnly() const { return !set; }
+    // "Pevrin.Util.Log"
+    std::string FullName() const;
+};
+
+} // namespace engine::lua

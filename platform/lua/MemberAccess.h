@@ -1,0 +1,22 @@
+#pragma once
+// The Lua C functions behind class tables and host objects. Each one converts C++
+// exceptions into Lua errors carrying the message (prefixed with the member's name), so no
+// exception ever unwinds into the interpreter.
+#include "platform/lua/LuaApi.h"
+
+namespace engine::lua::detail {
+
+// Closure over a Member (light userdata upvalue): picks the overload and calls it.
+int CallMember(lua_State* L);
+// Object metatable __index / __newindex: closures over (methods, props) / (props, class).
+int ObjectIndex(lua_State* L);
+int ObjectNewIndex(lua_State* L);
+// Class table metatable __index / __newindex: closures over the class.
+int ClassIndex(lua_State* L);
+int ClassNewIndex(lua_State* L);
+// Shared by every object metatable (one closure each, so __eq works across classes).
+int ObjectEquals(lua_State* L);
+int ObjectToString(lua_State* L);
+int ObjectCollect(lua_State* L);
+
+} // namespace engine::lua::detail
