@@ -6,6 +6,7 @@
 
 #include "tools/PackCommand.h"
 #include "tools/RunCommand.h"
+#include "tools/UpdateCommand.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.0.0"
@@ -22,6 +23,8 @@ int Main(int argc, char** argv) {
     AddRunCommand(app, run);
     PackCommandOptions pack;
     AddPackCommand(app, pack);
+    UpdateOptions update;
+    AddUpdateCommand(app, update);
 
     try {
         app.parse(argc, argv);
@@ -32,6 +35,7 @@ int Main(int argc, char** argv) {
     for (auto* sub : app.get_subcommands()) {
         if (sub->get_name() == "run") return RunHost(run);
         if (sub->get_name() == "pack") return RunPack(pack);
+        if (sub->get_name() == "update") return RunUpdate(update);
     }
     return 0;
 }

@@ -1,0 +1,344 @@
+#include "tools/UpdateCommand.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/web/WebBackend.h"
+#include "update/download/UpdateManager.h"
+#include "update/sdk/MyFileSystem.h"
+#include "update/sdk/MyHttp.h"
+
+namespace corvane::tools {
+
+namespace {
+
+using KarvoSDK::ControlFlag;
+using KarvoSDK::EventId;
+using KarvoSDK::UpdateManager;
+using KarvoSDK::VerifyMode;
+
+constexpr int kUpToDate = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr int kUnreachable = 3;
+constexpr int kInterrupted = 130;
+
+std::atomic<bool> g_interrupted{false};
+void OnSignal(int) { g_interrupted = true; }
+
+std::string Mib(int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// Drives the manager through its phases as the phone's update driver does, and remembers how
+// the run ended.
+class UpdateRun final : public KarvoSDK::EventListener {
+public:
+    UpdateRun(const UpdateOptions& options) : options_(options) {}
+
+    void Begin(UpdateManager& manager) {
+        manager_ = &manager;
+        manager.SetConcurrent(options_.concurrency);
+        if (manager.HasApplyFlag()) {
+            // An apply was interrupted: finish it, checking everything it relies on.
+            finishingApply_ = true;
+            manager.SetVerifyMode(VerifyMode::Strict);
+            manager.StartApplyUpdate();
+        } else {
+            StartDownload(options_.strict ? VerifyMode::Strict : VerifyMode::Relaxed);
+        }
+    }
+
+    void OnEvent(EventId id) override {
+        if (options_.verbose) {
+            ClearProgress();
+            std::cout << KarvoSDK::EventIdName(id) << std::endl;
+        }
+        UpdateManager& m = *manager_;
+        if (id == EventId::TransferBegin) {
+            transferring_ = true;
+            transferStart = std::chrono::steady_clock::now();
+        }
+        if (id == EventId::TransferEnd || (transferring_ && id == EventId::Quit)) {
+            transferring_ = false;
+            transferEnd = std::chrono::steady_clock::now();
+        }
+        switch (id) {
+            case EventId::DownloadUptodate:
+                Finish(kUpToDate, "up to date");
+                break;
+            case EventId::DownloadReady:
+                if (m.numberOfFiles() > 0)
+                    Say(std::to_string(m.numberOfFiles() - m.filesDownloaded()) + " files, " +
+                        Mib(m.downloadSize() - m.bytesDownloaded()) + " MiB to download");
+                break;
+            case EventId::DownloadFinished:
+                m.SetVerifyMode(options_.strict ? VerifyMode::Strict : VerifyMode::Relaxed);
+                applying_ = true;
+                m.StartApplyUpdate();
+                break;
+            case EventId::ApplyFinished:
+                applying_ = false;
+                if (finishingApply_) {
+                    // The interrupted apply is done; now see whether the server has more.
+                    finishingApply_ = false;
+                    StartDownload(options_.strict ? VerifyMode::Strict : VerifyMode::Relaxed);
+                } else {
+                    Finish(kUpToDate, "updated: " + std::to_string(m.numberOfFiles()) + " files, " +
+                                          Mib(m.bytesTransferred()) + " MiB transferred");
+                }
+                break;
+            case EventId::ApplyFailed:
+                applying_ = false;
+                if (!repairing_) {
+                    // Rebuild the plan from what the overlay really holds, then apply again.
+                    repairing_ = true;
+                    finishingApply_ = false;
+                    Say("apply failed (" + m.errorMessage() + "); checking the overlay file by file");
+                    m.ClearApplyFlag();
+                    StartDownload(VerifyMode::Strict);
+                } else {
+                    Finish(kFailed, m.errorMessage());
+                }
+                break;
+            case EventId::DownloadFailed:
+                Finish(kFailed, m.errorMessage());
+                break;
+            case EventId::FailedRequests:
+                if (++failedRounds_ >= options_.giveUp) {
+                    giveUp_ = true;
+                    m.SetControlFlag(ControlFlag::Quit);
+                }
+                break;
+            case EventId::Quit:
+                if (giveUp_)
+                    Finish(kUnreachable, "gave up after " +
+                                             std::to_string(failedRounds_ * UpdateManager::kFailedRequestsPerEvent) +
+                                             " failed requests to " + options_.url);
+                else
+                    Finish(kInterrupted, "interrupted");
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Transfer time and the cost of each frame run during it.
+    bool transferring() const { return transferring_; }
+    std::vector<double> frameCosts;
+    std::chrono::steady_clock::time_point transferStart, transferEnd;
+
+    bool done() const { return done_; }
+    int exitCode() const { return exitCode_; }
+    const std::string& message() const { return message_; }
+
+    // Redraws the progress bar, at most ten times a second.
+    void ShowProgress(bool force = false) {
+        auto now = std::chrono::steady_clock::now();
+        if (!force && now - lastDraw_ < std::chrono::milliseconds(isTty_ ? 100 : 1000)) return;
+        lastDraw_ = now;
+        const UpdateManager& m = *manager_;
+        constexpr int kWidth = 30;
+        const float p = std::clamp(m.progress(), 0.0f, 1.0f);
+        const int filled = static_cast<int>(p * kWidth);
+        std::ostringstream line;
+        line << (applying_ ? "applying    " : "downloading ") << '[' << std::string(filled, '#')
+             << std::string(kWidth - filled, '-') << "] " << static_cast<int>(p * 100) << "%  "
+             << Mib(m.bytesDownloaded()) << "/" << Mib(m.downloadSize()) << " MiB  " << m.filesDownloaded() << "/"
+             << m.numberOfFiles() << " files";
+        if (isTty_) {
+            std::cerr << '\r' << line.str() << "\x1b[K" << std::flush;
+            drawn_ = true;
+        } else if (m.downloadSize() > 0) {
+            std::cerr << line.str() << '\n';
+        }
+    }
+
+private:
+    void StartDownload(VerifyMode mode) {
+        manager_->SetVerifyMode(mode);
+        manager_->StartDownloadUpdate(options_.url);
+    }
+    void Finish(int code, std::string message) {
+        done_ = true;
+        exitCode_ = code;
+        message_ = std::move(message);
+    }
+    void ClearProgress() {
+        if (drawn_) std::cerr << "\r\x1b[K" << std::flush;
+        drawn_ = false;
+    }
+    void Say(const std::string& text) {
+        ClearProgress();
+        std::cerr << "corvane update: " << text << '\n';
+    }
+
+    const UpdateOptions& options_;
+    UpdateManager* manager_ = nullptr;
+    bool finishingApply_ = false;
+    bool repairing_ = false;
+    bool applying_ = false;
+    bool giveUp_ = false;
+    bool transferring_ = false;
+    int failedRounds_ = 0;
+    bool done_ = false;
+    int exitCode_ = kFailed;
+    std::string message_;
+    bool isTty_ = isatty(STDERR_FILENO) != 0;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+// Where the installed package is: a zip is read as the phone reads its package, a folder as a
+// desktop player's data folder; without one the package holds no content.
+bool SetPackage(const UpdateOptions& o, const std::string& dataDir, engine::PlatformProfile& profile) {
+    if (o.package.empty()) {
+        profile.platform = engine::RuntimePlatform::LinuxPlayer;
+        profile.packagePath = (std::filesystem::path(dataDir) / "no-package").string();
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(o.package, ec)) {
+        std::cerr << "corvane update: the package \"" << o.package << "\" does not exist\n";
+        return false;
+    }
+    profile.packagePath = std::filesystem::absolute(o.package).string();
+    profile.platform = std::filesystem::is_directory(o.package, ec) ? engine::RuntimePlatform::LinuxPlayer
+                                                                    : engine::RuntimePlatform::Android;
+    return true;
+}
+
+// "transfer: 64.00 MiB in 1.234 s (51.8 MiB/s), 300 frames, frame cost median 40 us, p99 200 us".
+void PrintStats(const UpdateRun& run, const UpdateManager& manager) {
+    std::vector<double> costs = run.frameCosts;
+    if (costs.empty()) {
+        std::cout << "transfer: none" << std::endl;
+        return;
+    }
+    std::sort(costs.begin(), costs.end());
+    const double seconds = std::chrono::duration<double>(run.transferEnd - run.transferStart).count();
+    const double mib = static_cast<double>(manager.bytesTransferred()) / (1024.0 * 1024.0);
+    auto at = [&](double q) {
+        return costs[std::min(costs.size() - 1, static_cast<size_t>(q * static_cast<double>(costs.size())))] * 1e6;
+    };
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "transfer: %.2f MiB in %.3f s (%.1f MiB/s), %zu frames, frame cost median %.0f us, p99 %.0f us", mib,
+                  seconds, seconds > 0 ? mib / seconds : 0.0, costs.size(), at(0.5), at(0.99));
+    std::cout << text << std::endl;
+}
+
+void PrintEngineLog(const std::string& text, const std::string&, engine::LogType type, bool verbose) {
+    if (type == engine::LogType::Log || (type == engine::LogType::Warning && !verbose)) return;
+    std::cerr << "corvane update: [" << engine::LogTypeName(type) << "] " << text << '\n';
+}
+
+// Runs frames until the run is done: paced to `fps`, or back to back while there is work and
+// asleep while only network answers are awaited.
+void RunFrames(engine::Engine& eng, engine::ManualClock* manual, UpdateManager& manager, UpdateRun& run, int fps) {
+    engine::web::WebBackend& web = eng.web();
+    const double interval = 1.0 / (fps > 0 ? fps : 60);
+    while (!run.done()) {
+        // Ctrl-C stops the running phase at its next check point, which ends the run.
+        if (g_interrupted) manager.SetControlFlag(ControlFlag::Quit);
+        const uint64_t seen = web.postedCount();
+        const double start = eng.clock().Now();
+        const bool measured = run.transferring();
+        const auto stepStart = std::chrono::steady_clock::now();
+        eng.Step();
+        if (measured)
+            run.frameCosts.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+        run.ShowProgress();
+        if (manual) {
+            manual->Advance(interval);
+            if (web.inFlightCount() > 0) web.WaitForPostAfter(seen, std::chrono::milliseconds(200));
+        } else {
+            eng.clock().SleepUntil(start + interval);
+        }
+    }
+}
+
+}  // namespace
+
+void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
+    auto* cmd = app.add_subcommand("update", "Bring the content overlay up to date with a content server");
+    cmd->add_option("--url", o.url, "The content server's base address (it serves _list and the files)")->required();
+    cmd->add_option("--data-dir", o.dataDir, "The persistent data directory (holds download/ and update/)")->required();
+    cmd->add_option("--package", o.package, "The installed package: a zip as on the phone, or a player folder");
+    cmd->add_flag("--strict", o.strict, "Hash every overlay, staged and copied file instead of trusting _list");
+    cmd->add_option("--concurrency", o.concurrency, "Ranged requests in flight (default 4)")->check(CLI::Range(1, 64));
+    cmd->add_flag("--verbose", o.verbose, "Print each update event's name on stdout, and request warnings");
+    cmd->add_option("--fps", o.fps, "Frames per second (default 0: as fast as answers arrive)")
+        ->check(CLI::Range(0, 1000));
+    cmd->add_flag("--stats", o.stats, "Print the transfer's throughput and the main thread's cost per frame");
+    cmd->add_option("--give-up", o.giveUp, "Stop after N rounds of 101 failed requests (default 1)")
+        ->check(CLI::Range(1, 1000000));
+}
+
+int RunUpdate(const UpdateOptions& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(o.dataDir)) {
+        std::cerr << "corvane update: cannot create the data directory \"" << o.dataDir << "\": " << ec.message()
+                  << "\n";
+        return kUsage;
+    }
+    const std::string dataDir = std::filesystem::absolute(o.dataDir).string();
+    engine::EngineOptions options;
+    options.profile.persistentDataPath = dataDir;
+    if (!SetPackage(o, dataDir, options.profile)) return kUsage;
+    std::shared_ptr<engine::ManualClock> manual;
+    if (o.fps == 0) options.clock = manual = std::make_shared<engine::ManualClock>();
+
+    // A file-size limit must fail the write ("write error"), not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    g_interrupted = false;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    UpdateRun run(o);
+    try {
+        engine::Engine eng(options);
+        eng.log().messageReceived.AddListener(
+            [verbose = o.verbose](const std::string& text, const std::string& stack, engine::LogType type) {
+                PrintEngineLog(text, stack, type, verbose);
+            });
+        auto fileSystem = std::make_shared<KarvoSDK::MyFileSystem>(eng.application(), eng.log());
+        auto holder = engine::SceneObject::Create("UpdateManager");
+        auto manager = UpdateManager::Create(*holder, fileSystem, std::make_shared<KarvoSDK::MyHttp>(), &run);
+        run.Begin(*manager);
+        RunFrames(eng, manual.get(), *manager, run, o.fps);
+        run.ShowProgress(true);
+        std::cerr << '\n';
+        if (o.stats) PrintStats(run, *manager);
+    } catch (const std::exception& e) {
+        std::cerr << "corvane update: " << e.what() << "\n";
+        return kFailed;
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (run.exitCode() == kUpToDate)
+        std::cerr << "corvane update: " << run.message() << "\n";
+    else
+        std::cerr << "corvane update: " << run.message() << " (" << o.url << ")\n";
+    return run.exitCode();
+}
+
+}  // namespace corvane::tools

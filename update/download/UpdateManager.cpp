@@ -1,0 +1,174 @@
+// The members both phases share: creation, state, events, check points, the file hash and the
+// file system wrappers. The phases themselves are in UpdateManagerDownload.cpp and
+// update/apply/UpdateManagerApply.cpp.
+#include "update/download/UpdateManager.h"
+
+#include <exception>
+#include <span>
+
+#include "platform/crypto/Md5.h"
+#include "platform/engine/Engine.h"
+#include "update/karvo/ContentList.h"
+#include "update/karvo/Util.h"
+#include "update/sdk/Utility.h"
+
+namespace KarvoSDK {
+
+using engine::io::FileAccess;
+using engine::io::FileMode;
+using Karvo::FileItem;
+
+std::shared_ptr<UpdateManager> UpdateManager::Create(engine::SceneObject& where, std::shared_ptr<FileSystem> fileSystem,
+                                                     std::shared_ptr<Http> http, EventListener* eventListener) {
+    return where.AddComponent<UpdateManager>(std::move(fileSystem), std::move(http), eventListener);
+}
+
+UpdateManager::UpdateManager(std::shared_ptr<FileSystem> fileSystem, std::shared_ptr<Http> http,
+                             EventListener* eventListener)
+    : fileSystem_(std::move(fileSystem)), http_(std::move(http)), eventListener_(eventListener) {}
+
+bool UpdateManager::HasApplyFlag() { return FileExists(applyFileLocator_); }
+
+void UpdateManager::ClearApplyFlag() {
+    if (FileExists(applyFileLocator_)) FileDelete(applyFileLocator_);
+}
+
+bool UpdateManager::Refuse(const char* what) {
+    if (phase_ == Phase::None) return false;
+    const char* running = phase_ == Phase::Download ? "download" : "apply";
+    engine::Engine::Current().log().Error(std::string("UpdateManager: ") + what + " refused: the " + running +
+                                          " phase is still running (wait for its last event)");
+    return true;
+}
+
+void UpdateManager::StartDownloadUpdate(const std::string& url) {
+    if (Refuse("StartDownloadUpdate")) return;
+    progress_ = 0;
+    downloadSize_ = bytesDownloaded_ = bytesTransferred_ = 0;
+    numberOfSuccessfulRequests_ = numberOfFailedRequests_ = 0;
+    numberOfFiles_ = filesDownloaded_ = 0;
+    errorMessage_.clear();
+    controlFlag_ = ControlFlag::Continue;
+    phase_ = Phase::Download;
+    StartRoutine(RunPhase(DownloadUpdate(url), EventId::DownloadFailed));
+}
+
+void UpdateManager::StartApplyUpdate() {
+    if (Refuse("StartApplyUpdate")) return;
+    progress_ = 0;
+    errorMessage_.clear();
+    controlFlag_ = ControlFlag::Continue;
+    phase_ = Phase::Apply;
+    StartRoutine(RunPhase(ApplyUpdate(), EventId::ApplyFailed));
+}
+
+engine::Routine UpdateManager::RunPhase(engine::Routine body, EventId failEvent) {
+    std::string unexpected;
+    try {
+        co_await std::move(body);
+    } catch (const std::exception& e) {
+        unexpected = e.what();
+    }
+    // A phase that stopped on an error it did not expect still ends with its failure event.
+    if (!unexpected.empty() && phase_ != Phase::None) {
+        engine::Engine::Current().log().Error("UpdateManager: " + unexpected);
+        Fail(failEvent, unexpected);
+    }
+}
+
+void UpdateManager::Fire(EventId id) {
+    if (eventListener_) eventListener_->OnEvent(id);
+}
+
+void UpdateManager::End(EventId id) {
+    phase_ = Phase::None;
+    Fire(id);
+}
+
+void UpdateManager::Fail(EventId id, std::string message) {
+    errorMessage_ = std::move(message);
+    End(id);
+}
+
+void UpdateManager::CountFailedRequest(const std::string& message) {
+    engine::Engine::Current().log().Warning(message);
+    if (++numberOfFailedRequests_ >= kFailedRequestsPerEvent) {
+        numberOfFailedRequests_ = 0;
+        Fire(EventId::FailedRequests);
+    }
+}
+
+engine::Routine UpdateManager::WhilePaused() {
+    while (controlFlag_ == ControlFlag::Wait) co_await engine::NextFrame{};
+}
+
+engine::Routine UpdateManager::NextTransferFrame() {
+    // Waiting for the end of the next frame lets the request routines of that frame record
+    // their answers first, so a request that took one frame is collected in that frame.
+    co_await engine::NextFrame{};
+    co_await engine::WaitForEndOfFrame{};
+}
+
+engine::Routine UpdateManager::GetFileHashString(Location location, std::string name,
+                                                 std::shared_ptr<OutPara<std::string>> hash) {
+    co_await GetFileHashString(FileLocator(location, std::move(name)), hash);
+}
+
+engine::Routine UpdateManager::GetFileHashString(FileLocator fl, std::shared_ptr<OutPara<std::string>> hash) {
+    hash->para.clear();
+    std::unique_ptr<engine::io::Stream> stream;
+    std::string failure;
+    try {
+        stream = FileOpenRead(fl);
+        engine::crypto::Md5 md5;
+        std::vector<uint8_t> buffer(kBlockSize);
+        for (int blocks = 0;;) {
+            const int n = Karvo::Util::ReadFile(*stream, buffer.data(), kBlockSize);
+            if (n == 0) {
+                auto digest = md5.Final();
+                hash->para = Karvo::Util::HashToString(digest);
+                break;
+            }
+            co_await WhilePaused();
+            if (Quitting()) break;
+            md5.Update(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
+            if (++blocks % kBlocksPerFrame == 0) co_await engine::NextFrame{};
+        }
+        stream->Close();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        hash->para.clear();
+        stream.reset();
+        engine::Engine::Current().log().Warning("UpdateManager: cannot hash " + LocationName(fl.location) + "/" +
+                                                fl.filename + ": " + failure);
+    }
+}
+
+std::vector<std::string> UpdateManager::GetFiles(Location location) { return fileSystem_->GetFiles(location); }
+
+std::unique_ptr<engine::io::Stream> UpdateManager::FileOpenRead(const FileLocator& fl) {
+    return fileSystem_->Open(fl.location, fl.filename, FileMode::Open, FileAccess::Read);
+}
+
+std::unique_ptr<engine::io::Stream> UpdateManager::FileOpenReadWrite(const FileLocator& fl) {
+    return fileSystem_->Open(fl.location, fl.filename, FileMode::Open, FileAccess::ReadWrite);
+}
+
+std::unique_ptr<engine::io::Stream> UpdateManager::FileCreate(const FileLocator& fl) {
+    return fileSystem_->Open(fl.location, fl.filename, FileMode::Create, FileAccess::Write);
+}
+
+void UpdateManager::ClearStaging() {
+    for (const std::string& name : GetFiles(Location::Update)) fileSystem_->Delete(Location::Update, name);
+}
+
+std::vector<FileItem> UpdateManager::ParseList(engine::io::Stream& stream) { return Karvo::ContentList::Parse(stream); }
+std::vector<FileItem> UpdateManager::ParseList(std::string_view text) { return Karvo::ContentList::Parse(text); }
+std::vector<FileItem> UpdateManager::ParseList(Karvo::TextReader& reader) { return Karvo::ContentList::Parse(reader); }
+void UpdateManager::WriteList(engine::io::Stream& stream, const std::vector<FileItem>& list) {
+    Karvo::ContentList::Write(stream, list);
+}
+
+}  // namespace KarvoSDK

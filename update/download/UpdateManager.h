@@ -1,0 +1,190 @@
+#pragma once
+// The update SDK's engine: a component that brings the live content overlay up to date with a
+// content server, in two phases started separately.
+//
+//   download (StartDownloadUpdate): compare the server's "_list" with the package's and the
+//     overlay's content, work out and store a plan (Update, "info"), and stage every missing
+//     file as (Update, name + ".update") in 64 KiB ranged requests, `concurrent` at a time,
+//     resuming a plan an earlier run left half done;
+//   apply (StartApplyUpdate): copy the staged files into the overlay under the apply flag
+//     (Download, ".apply"), delete what the plan removes, write the overlay's "_list", then
+//     delete the flag and the plan.
+//
+// Both run as frame-stepped routines on the main thread, report every step through the
+// EventListener and read the control flag at their check points (Wait pauses frame by frame,
+// Quit stops the phase with EventId::Quit). A listener may start the next phase from inside
+// the event that ends the current one.
+//
+// Failures end a phase with DownloadFailed / ApplyFailed and one of these errorMessage texts:
+//   "bad remote list"  the server's list does not parse, names a file that is not a plain
+//                      name, names "_list" or ".apply", or names a file twice
+//   "bad local list"   the package's or (Relaxed) the overlay's "_list" does not parse
+//   "write error"      the plan cannot be stored, a staged or overlay file cannot be created
+//                      or written (a full disk, a file-size limit), or an overlay copy differs
+//                      from the plan (Strict apply)
+//   "bad update info", "file missing", "file corrupted"   apply phase, see ApplyUpdate
+// HTTP failures never end a phase: a failed request (an error status, a broken connection, a
+// piece whose length is not the one asked for) is repeated at once, with FailedRequests after
+// every 101 failures; the listener decides whether to wait or quit.
+//
+// Starting a phase while one runs is refused with an error in the engine log; the running
+// phase goes on untouched.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/io/Stream.h"
+#include "update/download/ControlFlag.h"
+#include "update/download/EventId.h"
+#include "update/download/UpdateInfo.h"
+#include "update/download/VerifyMode.h"
+#include "update/karvo/FileItem.h"
+#include "update/karvo/TextReader.h"
+#include "update/sdk/EventListener.h"
+#include "update/sdk/FileLocator.h"
+#include "update/sdk/FileSystem.h"
+#include "update/sdk/Http.h"
+#include "update/sdk/OutPara.h"
+
+namespace KarvoSDK {
+
+class UpdateManager final : public engine::Component {
+public:
+    static inline const FileLocator infoFileLocator_{Location::Update, "info"};
+    static inline const FileLocator applyFileLocator_{Location::Download, ".apply"};
+    static inline const std::string updateFileExtName = ".update";
+    // Failed requests counted before FailedRequests is fired and the count starts again.
+    static constexpr int kFailedRequestsPerEvent = 101;
+    // Files are hashed and copied in blocks of this size, at most kBlocksPerFrame per frame.
+    static constexpr int kBlockSize = 65536;
+    static constexpr int kBlocksPerFrame = 10;
+
+    // Adds a new manager to `where`. The listener is not owned and must outlive the manager.
+    static std::shared_ptr<UpdateManager> Create(engine::SceneObject& where, std::shared_ptr<FileSystem> fileSystem,
+                                                 std::shared_ptr<Http> http, EventListener* eventListener);
+    UpdateManager(std::shared_ptr<FileSystem> fileSystem, std::shared_ptr<Http> http, EventListener* eventListener);
+
+    std::string TypeName() const override { return "UpdateManager"; }
+
+    const std::string& errorMessage() const { return errorMessage_; }
+    // Progress of the current step, 0 to 1.
+    float progress() const { return progress_; }
+    // Total size of the download list, and how much of it is staged (verified leftovers of an
+    // earlier run included).
+    int64_t downloadSize() const { return downloadSize_; }
+    int64_t bytesDownloaded() const { return bytesDownloaded_; }
+    // Bytes received by this run's ranged requests.
+    int64_t bytesTransferred() const { return bytesTransferred_; }
+    int numberOfSuccessfulRequests() const { return numberOfSuccessfulRequests_; }
+    // Failed requests since the last FailedRequests event.
+    int numberOfFailedRequests() const { return numberOfFailedRequests_; }
+    // Files in the download list, and how many of them are staged.
+    int numberOfFiles() const { return numberOfFiles_; }
+    int filesDownloaded() const { return filesDownloaded_; }
+
+    ControlFlag controlFlag() const { return controlFlag_; }
+    void SetControlFlag(ControlFlag flag) { controlFlag_ = flag; }
+    VerifyMode verifyMode() const { return verifyMode_; }
+    void SetVerifyMode(VerifyMode mode) { verifyMode_ = mode; }
+    int concurrent() const { return concurrent_; }
+    void SetConcurrent(int concurrent) { concurrent_ = concurrent; }
+
+    // Whether a download or apply phase is running now.
+    bool isRunning() const { return phase_ != Phase::None; }
+
+    // Whether (Download, ".apply") exists: an apply phase began and did not complete.
+    bool HasApplyFlag();
+    void ClearApplyFlag();
+
+    // Resets progress, sizes, counters, errorMessage and the control flag, then starts the
+    // download phase against the server base address `url`.
+    void StartDownloadUpdate(const std::string& url);
+    // Resets progress, errorMessage and the control flag (the counters stay), then starts the
+    // apply phase.
+    void StartApplyUpdate();
+
+    // The content list text format.
+    static std::vector<Karvo::FileItem> ParseList(engine::io::Stream& stream);
+    static std::vector<Karvo::FileItem> ParseList(std::string_view text);
+    static std::vector<Karvo::FileItem> ParseList(Karvo::TextReader& reader);
+    static void WriteList(engine::io::Stream& stream, const std::vector<Karvo::FileItem>& list);
+
+private:
+    enum class Phase { None, Download, Apply };
+    using FileList = std::vector<Karvo::FileItem>;
+
+    // Phases. Each ends through End() or Fail(), after which it touches nothing.
+    engine::Routine RunPhase(engine::Routine body, EventId failEvent);
+    engine::Routine DownloadUpdate(std::string url);
+    engine::Routine ApplyUpdate();
+
+    // Shared routines; results come back through the boxes.
+    engine::Routine HttpGet(std::shared_ptr<Http> http, std::string url,
+                            std::shared_ptr<OutPara<std::shared_ptr<HttpRequest>>> request);
+    // The MD5 text of a stored file, 10 blocks per frame; empty when the file cannot be read or
+    // the flag said Quit.
+    engine::Routine GetFileHashString(Location location, std::string name, std::shared_ptr<OutPara<std::string>> hash);
+    engine::Routine GetFileHashString(FileLocator fl, std::shared_ptr<OutPara<std::string>> hash);
+    engine::Routine VerifyDownloadedDataFiles(FileList downloadList, std::shared_ptr<OutPara<int>> count,
+                                              std::shared_ptr<OutPara<int64_t>> size);
+    // Throws BadLocalList when a local "_list" does not parse.
+    engine::Routine GenerateLists(std::shared_ptr<OutPara<FileList>> localListInitial,
+                                  std::shared_ptr<OutPara<FileList>> localListDownload);
+    // The transfer of one staged file; `ended` is set when the phase ended inside it (Quit).
+    engine::Routine TransferFile(const Karvo::FileItem& item, const std::string& url, class TaskManager& tasks,
+                                 std::shared_ptr<OutPara<bool>> ended);
+    engine::Routine QuitTransfer(class TaskManager& tasks);
+    // Apply: copies a staged file into the overlay, 10 blocks per frame.
+    enum class CopyOutcome { Copied, Quit, Unreadable, WriteError };
+    engine::Routine CopyStagedFile(FileLocator staged, FileLocator overlay,
+                                   std::shared_ptr<OutPara<CopyOutcome>> outcome);
+    // A check point: returns once the flag is not Wait, waiting frame by frame.
+    engine::Routine WhilePaused();
+    // One bookkeeping pass per frame, run after the frame's routines have seen their answers.
+    engine::Routine NextTransferFrame();
+    bool Quitting() const { return controlFlag_ == ControlFlag::Quit; }
+
+    void Fire(EventId id);
+    // Ends the running phase and fires `id` (a listener may start the next phase in it).
+    void End(EventId id);
+    void Fail(EventId id, std::string message);
+    // Counts a failed request, logs its text, fires FailedRequests at every 101st.
+    void CountFailedRequest(const std::string& message);
+    // Removes what an update that is already in place left in the staging area.
+    void ClearStaging();
+    bool Refuse(const char* what);
+
+    // Plain wrappers of the file system.
+    std::vector<std::string> GetFiles(Location location);
+    void FileDelete(const FileLocator& fl) { fileSystem_->Delete(fl.location, fl.filename); }
+    int64_t FileLength(const FileLocator& fl) { return fileSystem_->GetLength(fl.location, fl.filename); }
+    bool FileExists(const FileLocator& fl) { return fileSystem_->Exists(fl.location, fl.filename); }
+    std::unique_ptr<engine::io::Stream> FileOpenRead(const FileLocator& fl);
+    std::unique_ptr<engine::io::Stream> FileOpenReadWrite(const FileLocator& fl);
+    std::unique_ptr<engine::io::Stream> FileCreate(const FileLocator& fl);
+    static FileLocator StagedFile(const std::string& name) { return {Location::Update, name + updateFileExtName}; }
+
+    std::shared_ptr<FileSystem> fileSystem_;
+    std::shared_ptr<Http> http_;
+    EventListener* eventListener_;
+
+    std::string errorMessage_;
+    float progress_ = 0;
+    int64_t downloadSize_ = 0;
+    int64_t bytesDownloaded_ = 0;
+    int64_t bytesTransferred_ = 0;
+    int numberOfSuccessfulRequests_ = 0;
+    int numberOfFailedRequests_ = 0;
+    int numberOfFiles_ = 0;
+    int filesDownloaded_ = 0;
+    ControlFlag controlFlag_ = ControlFlag::Continue;
+    VerifyMode verifyMode_ = VerifyMode::Relaxed;
+    int concurrent_ = 2;
+    Phase phase_ = Phase::None;
+};
+
+}  // namespace KarvoSDK

@@ -1,0 +1,334 @@
+// The download phase of UpdateManager: the server's list, the local lists, the plan, the
+// leftovers of an interrupted run and the ranged transfer of every planned file.
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "platform/engine/Engine.h"
+#include "update/download/UpdateManager.h"
+#include "update/karvo/Settings.h"
+#include "update/karvo/Util.h"
+#include "update/sdk/ContentName.h"
+#include "update/sdk/Utility.h"
+#include "update/tasks/HttpRequestTask.h"
+#include "update/tasks/TaskManager.h"
+
+namespace KarvoSDK {
+
+using Karvo::FileItem;
+using Karvo::Settings;
+using Karvo::Util;
+
+namespace {
+
+const std::string kBadRemoteList = "bad remote list";
+const std::string kBadLocalList = "bad local list";
+const std::string kWriteError = "write error";
+
+// A local "_list" that does not parse.
+struct BadLocalList : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Why the server's list cannot be used as a plan, or empty when it can.
+std::string RemoteListProblem(const std::vector<FileItem>& list) {
+    std::unordered_set<std::string> names;
+    for (const FileItem& item : list) {
+        if (auto problem = ContentName::Problem(item.name))
+            return "the file name \"" + item.name + "\" is not a plain name: " + *problem;
+        if (item.name == Settings::listFileName || item.name == UpdateManager::applyFileLocator_.filename)
+            return "the file name \"" + item.name + "\" is reserved for the overlay's own files";
+        if (item.size < 0) return "the file \"" + item.name + "\" has a negative size";
+        if (!names.insert(item.name).second) return "the file \"" + item.name + "\" is named twice";
+    }
+    return {};
+}
+
+std::vector<FileItem> ReadLocalList(FileSystem& fs, Location location) {
+    const FileLocator fl(location, Settings::listFileName);
+    try {
+        auto stream = Utility::OpenRead(fs, fl);
+        return UpdateManager::ParseList(*stream);
+    } catch (const std::exception& e) {
+        throw BadLocalList("the " + LocationName(location) + " content list cannot be read: " + e.what());
+    }
+}
+
+int64_t PieceCount(int64_t size) {
+    const int64_t chunk = Settings::chunkSize;
+    return size / chunk + (size % chunk != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string url,
+                                       std::shared_ptr<OutPara<std::shared_ptr<HttpRequest>>> request) {
+    for (;;) {
+        co_await WhilePaused();
+        if (Quitting()) co_return;
+        request->para = http->Get(url);
+        co_await request->para->Send();
+        if (!request->para->IsError()) {
+            ++numberOfSuccessfulRequests_;
+            co_return;
+        }
+        CountFailedRequest("UpdateManager: GET " + url + " failed: " + request->para->ErrorMessage());
+    }
+}
+
+engine::Routine UpdateManager::GenerateLists(std::shared_ptr<OutPara<FileList>> localListInitial,
+                                             std::shared_ptr<OutPara<FileList>> localListDownload) {
+    progress_ = 0;
+    Fire(EventId::GenerateListsBegin);
+    if (FileExists({Location::Initial, Settings::listFileName}))
+        for (FileItem& item : ReadLocalList(*fileSystem_, Location::Initial))
+            localListInitial->para.push_back(std::move(item));
+
+    if (verifyMode_ == VerifyMode::Relaxed) {
+        if (FileExists({Location::Download, Settings::listFileName}))
+            for (FileItem& item : ReadLocalList(*fileSystem_, Location::Download))
+                localListDownload->para.push_back(std::move(item));
+    } else {
+        const std::vector<std::string> names = GetFiles(Location::Download);
+        auto hash = std::make_shared<OutPara<std::string>>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == Settings::listFileName) continue;
+            const FileLocator fl(Location::Download, names[i]);
+            const int64_t length = FileLength(fl);
+            co_await GetFileHashString(fl, hash);
+            co_await WhilePaused();
+            if (Quitting()) co_return;
+            localListDownload->para.emplace_back(names[i], length, hash->para);
+            progress_ = Util::CalculateProgress(0, 1, static_cast<int64_t>(i + 1), static_cast<int64_t>(names.size()));
+            co_await engine::NextFrame{};
+        }
+    }
+    progress_ = 1;
+    Fire(EventId::GenerateListsEnd);
+}
+
+engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, std::shared_ptr<OutPara<int>> count,
+                                                         std::shared_ptr<OutPara<int64_t>> size) {
+    progress_ = 0;
+    Fire(EventId::VerifyDownloadedDataBegin);
+    count->para = 0;
+    size->para = 0;
+    auto hash = std::make_shared<OutPara<std::string>>();
+    for (size_t i = 0; i < downloadList.size(); ++i) {
+        const FileItem& item = downloadList[i];
+        const FileLocator staged = StagedFile(item.name);
+        if (!FileExists(staged) || FileLength(staged) != item.size) break;
+        co_await GetFileHashString(staged, hash);
+        co_await WhilePaused();
+        if (Quitting() || hash->para != item.hash) break;
+        size->para += item.size;
+        ++count->para;
+        progress_ =
+            Util::CalculateProgress(0, 1, static_cast<int64_t>(i + 1), static_cast<int64_t>(downloadList.size()));
+        co_await engine::NextFrame{};
+    }
+    progress_ = 1;
+    Fire(EventId::VerifyDownloadedDataEnd);
+}
+
+engine::Routine UpdateManager::DownloadUpdate(std::string url) {
+    Fire(EventId::DownloadCheck);
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+
+    // The server's list.
+    if (!url.empty() && url.back() == '/') url.pop_back();
+    auto response = std::make_shared<OutPara<std::shared_ptr<HttpRequest>>>();
+    co_await HttpGet(http_, url + "/" + Settings::listFileName, response);
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+
+    FileList remoteList;
+    try {
+        remoteList = ParseList(response->para->Text());
+    } catch (const std::exception& e) {
+        engine::Engine::Current().log().Error("UpdateManager: the list at " + url + "/" + Settings::listFileName +
+                                              " cannot be read: " + e.what());
+        co_return Fail(EventId::DownloadFailed, kBadRemoteList);
+    }
+    if (std::string problem = RemoteListProblem(remoteList); !problem.empty()) {
+        engine::Engine::Current().log().Error("UpdateManager: the list at " + url + "/" + Settings::listFileName +
+                                              " cannot be used: " + problem);
+        co_return Fail(EventId::DownloadFailed, kBadRemoteList);
+    }
+
+    // What the device holds.
+    auto localInitial = std::make_shared<OutPara<FileList>>();
+    auto localDownload = std::make_shared<OutPara<FileList>>();
+    std::string badLocal;
+    try {
+        co_await GenerateLists(localInitial, localDownload);
+    } catch (const BadLocalList& e) {
+        badLocal = e.what();
+    }
+    if (!badLocal.empty()) {
+        engine::Engine::Current().log().Error("UpdateManager: " + badLocal);
+        co_return Fail(EventId::DownloadFailed, kBadLocalList);
+    }
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+
+    // The plan.
+    const std::unordered_set<FileItem> inPackage(localInitial->para.begin(), localInitial->para.end());
+    const std::unordered_set<FileItem> inOverlay(localDownload->para.begin(), localDownload->para.end());
+    std::vector<FileLocator> retainedList;
+    FileList downloadList;
+    std::unordered_set<std::string> remoteNames;
+    for (const FileItem& item : remoteList) {
+        remoteNames.insert(item.name);
+        if (inPackage.contains(item))
+            retainedList.emplace_back(Location::Initial, item.name);
+        else if (inOverlay.contains(item))
+            retainedList.emplace_back(Location::Download, item.name);
+        else
+            downloadList.push_back(item);
+    }
+    const std::vector<std::string> overlayFiles = GetFiles(Location::Download);
+    const std::unordered_set<std::string> overlayNames(overlayFiles.begin(), overlayFiles.end());
+    std::vector<std::string> removedList;
+    for (const FileLocator& kept : retainedList)
+        if (kept.location == Location::Initial && overlayNames.contains(kept.filename))
+            removedList.push_back(kept.filename);
+    for (const std::string& name : overlayFiles)
+        if (name != Settings::listFileName && !remoteNames.contains(name)) removedList.push_back(name);
+
+    if (downloadList.empty() && removedList.empty()) {
+        // Anything still staged belongs to an update that is already in place.
+        ClearStaging();
+        co_return End(EventId::DownloadUptodate);
+    }
+
+    std::optional<UpdateInfo> stored = Utility::LoadObjectFromFile<UpdateInfo>(*fileSystem_, infoFileLocator_);
+    const bool resuming = stored && stored->VerifyRemoteList(remoteList) && stored->VerifyRetainedList(retainedList) &&
+                          stored->VerifyDownloadList(downloadList);
+    if (!resuming) {
+        UpdateInfo plan;
+        plan.SetRemoteList(remoteList);
+        plan.SetRetainedList(retainedList);
+        plan.SetDownloadList(downloadList);
+        plan.SetRemovedList(removedList);
+        try {
+            Utility::SaveObjectToFile(*fileSystem_, infoFileLocator_, plan);
+        } catch (const std::exception& e) {
+            engine::Engine::Current().log().Error(std::string("UpdateManager: the update plan cannot be stored: ") +
+                                                  e.what());
+            co_return Fail(EventId::DownloadFailed, kWriteError);
+        }
+    }
+
+    // The transfer. From here on any storage failure ends the phase with "write error"; the
+    // staged file open at the time is closed as its stream goes out of scope.
+    for (const FileItem& item : downloadList) downloadSize_ += item.size;
+    numberOfFiles_ = static_cast<int>(downloadList.size());
+    std::string storageFailure;
+    try {
+        size_t fileIndex = 0;
+        if (resuming) {
+            auto count = std::make_shared<OutPara<int>>();
+            auto size = std::make_shared<OutPara<int64_t>>();
+            co_await VerifyDownloadedDataFiles(downloadList, count, size);
+            co_await WhilePaused();
+            if (Quitting()) co_return End(EventId::Quit);
+            fileIndex = static_cast<size_t>(count->para);
+            bytesDownloaded_ += size->para;
+            progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
+        } else {
+            progress_ = 0;
+        }
+        filesDownloaded_ = static_cast<int>(fileIndex);
+
+        Fire(EventId::DownloadReady);
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+
+        if (fileIndex < downloadList.size()) {
+            Fire(EventId::TransferBegin);
+            auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
+            auto ended = std::make_shared<OutPara<bool>>();
+            for (; fileIndex < downloadList.size(); ++fileIndex) {
+                co_await TransferFile(downloadList[fileIndex], url, *tasks, ended);
+                if (ended->para) co_return;
+                filesDownloaded_ = static_cast<int>(fileIndex + 1);
+            }
+            co_await WhilePaused();
+            if (Quitting()) co_return End(EventId::Quit);
+            progress_ = 1;
+            Fire(EventId::TransferEnd);
+        }
+    } catch (const std::exception& e) {
+        storageFailure = e.what();
+    }
+    if (!storageFailure.empty()) {
+        engine::Engine::Current().log().Error("UpdateManager: staging failed: " + storageFailure);
+        co_return Fail(EventId::DownloadFailed, kWriteError);
+    }
+
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+    End(EventId::DownloadFinished);
+}
+
+engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::string& url, TaskManager& tasks,
+                                            std::shared_ptr<OutPara<bool>> ended) {
+    std::unique_ptr<engine::io::Stream> staged = FileCreate(StagedFile(item.name));
+    const int64_t pieces = PieceCount(item.size);
+    const std::string address = url + "/" + item.name;
+    int64_t requested = 0;
+    int64_t written = 0;
+    while (written < pieces) {
+        co_await WhilePaused();
+        if (Quitting()) {
+            co_await QuitTransfer(tasks);
+            staged->Close();
+            ended->para = true;
+            co_return End(EventId::Quit);
+        }
+        while (tasks.pendingCount() < concurrent_ && requested < pieces) {
+            const int64_t offset = requested * Settings::chunkSize;
+            const auto length = static_cast<int32_t>(std::min<int64_t>(Settings::chunkSize, item.size - offset));
+            auto task = std::make_shared<HttpRequestTask>(http_, address, offset, length);
+            task->userData = offset;
+            tasks.Add(std::move(task));
+            ++requested;
+        }
+        for (const auto& task : tasks.FetchFinishedTasks()) {
+            const auto offset = std::any_cast<int64_t>(task->userData);
+            const std::vector<uint8_t>& data = static_cast<HttpRequestTask&>(*task).request()->Data();
+            if (staged->Position() != offset) staged->SetPosition(offset);
+            Util::WriteFile(*staged, std::span<const uint8_t>(data));
+            bytesDownloaded_ += static_cast<int64_t>(data.size());
+            bytesTransferred_ += static_cast<int64_t>(data.size());
+            ++numberOfSuccessfulRequests_;
+            ++written;
+        }
+        for (const auto& task : tasks.FetchFailedTasks()) {
+            tasks.Add(task);
+            CountFailedRequest("UpdateManager: " + task->errorMessage);
+        }
+        // A listener that paused or stopped the phase on FailedRequests gets no new request.
+        if (controlFlag_ == ControlFlag::Continue) tasks.Update();
+        progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
+        co_await NextTransferFrame();
+    }
+    staged->Close();
+}
+
+engine::Routine UpdateManager::QuitTransfer(TaskManager& tasks) {
+    // Requests in flight end on their own; what they bring is not written.
+    tasks.SetCancel(true);
+    for (;;) {
+        tasks.Update();
+        if (tasks.count() == 0) break;
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace KarvoSDK

@@ -1,0 +1,47 @@
+#include "update/tasks/HttpRequestTask.h"
+
+namespace KarvoSDK {
+
+HttpRequestTask::HttpRequestTask(std::shared_ptr<Http> http, std::string url, int64_t offset, int32_t length)
+    : http_(std::move(http)), url_(std::move(url)), offset_(offset), length_(length) {}
+
+engine::Routine HttpRequestTask::Run() {
+    return RunRequest(std::static_pointer_cast<HttpRequestTask>(shared_from_this()));
+}
+
+std::shared_ptr<HttpRequest> HttpRequestTask::request() const {
+    if (status != TaskStatus::Finished) return nullptr;
+    auto* r = std::any_cast<std::shared_ptr<HttpRequest>>(&result);
+    return r ? *r : nullptr;
+}
+
+std::string HttpRequestTask::RangeText() const {
+    return "bytes " + std::to_string(offset_) + "-" + std::to_string(offset_ + length_ - 1) + " of " + url_;
+}
+
+engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> self) {
+    self->status = TaskStatus::Start;
+    self->errorMessage.clear();
+    self->result.reset();
+
+    std::shared_ptr<HttpRequest> request = self->http_->Get(self->url_, self->offset_, self->length_);
+    co_await request->Send();
+
+    if (request->IsError()) {
+        self->errorMessage = request->ErrorMessage();
+        if (self->errorMessage.empty()) self->errorMessage = "The request for " + self->RangeText() + " failed";
+        self->status = TaskStatus::Failed;
+        co_return;
+    }
+    const size_t received = request->Data().size();
+    if (received != static_cast<size_t>(self->length_)) {
+        self->errorMessage = "The answer for " + self->RangeText() + " held " + std::to_string(received) +
+                             " bytes instead of " + std::to_string(self->length_);
+        self->status = TaskStatus::Failed;
+        co_return;
+    }
+    self->result = request;
+    self->status = TaskStatus::Finished;
+}
+
+}  // namespace KarvoSDK
