@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AppStartup.h"
 #include "app/HostSettings.h"
+#include "app/bootstrap/AppMainManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "tools/BuiltinScene.h"
+#include "tools/HeadlessConsent.h"
+#include "tools/StdinCommands.h"
 
 namespace corvane::tools {
 
@@ -64,7 +68,11 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     run->add_option("--seconds", o.seconds, "Stop after S seconds of run time")->check(CLI::NonNegativeNumber);
     run->add_flag("--fast", o.fast, "Manual clock: 1/60 s per frame, no sleeping");
+    run->add_option("--consent", o.consent, "Answer the privacy consent panel: accept or decline")
+        ->check(CLI::IsMember({"accept", "decline"}));
 }
+
+void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
 
 int RunHost(const RunOptions& o) {
     HostSettings settings;
@@ -116,16 +124,41 @@ int RunHost(const RunOptions& o) {
     if (o.fast) options.clock = std::make_shared<engine::ManualClock>();
 
     try {
+        RunEngine(options, o, settings);
+        AppMainManager::ResetStatics();
+    } catch (const std::exception& e) {
+        AppMainManager::ResetStatics();
+        std::cerr << "corvane run: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings) {
+    {
         engine::Engine eng(options);
         eng.log().messageReceived.AddListener(PrintLog);
 
         RegisterBuiltinComponents();
-        eng.scenes().AddScene(BuiltinFirstScene());
+        RegisterHostComponents();
+        ApplyHostSettings(settings);
+        if (o.package.empty()) {
+            // No game: the built-in scene that shows the engine's life cycle.
+            eng.scenes().AddScene(BuiltinFirstScene());
+        } else {
+            auto packaged = PackageFirstScene(eng.application());
+            eng.scenes().AddScene(packaged ? *packaged : DefaultFirstScene());
+        }
         eng.LoadFirstScene();
 
-        auto watcher = engine::SceneObject::Create("__corvane_interrupt");
-        watcher->DontDestroyOnLoad();
-        watcher->AddComponent<InterruptWatcher>();
+        auto host = engine::SceneObject::Create("__corvane_host");
+        host->DontDestroyOnLoad();
+        host->AddComponent<InterruptWatcher>();
+        StdinCommands::StartReader();
+        host->AddComponent<StdinCommands>();
+        if (!o.consent.empty())
+            host->AddComponent<HeadlessConsent>(o.consent == "accept" ? HeadlessConsent::Answer::Accept
+                                                                      : HeadlessConsent::Answer::Decline);
         g_interrupted = false;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
@@ -133,11 +166,7 @@ int RunHost(const RunOptions& o) {
         eng.Run(o.frames, o.seconds);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
-    } catch (const std::exception& e) {
-        std::cerr << "corvane run: " << e.what() << "\n";
-        return 1;
     }
-    return 0;
 }
 
 } // namespace corvane::tools

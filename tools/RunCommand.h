@@ -18,6 +18,7 @@ struct RunOptions {
     long frames = 0;
     double seconds = 0;
     bool fast = false;
+    std::string consent;  // "accept" or "decline": answers the consent panel in a headless run
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -1,11 +1,15 @@
 #include "app/bridge/Util.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/bootstrap/AppClientDefineConst.h"
+#include "app/bootstrap/AppMainManager.h"
+#include "app/host/LuaManager.h"
 #include "log/LevelPrint.h"
 #include "log/LogSystem.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +17,7 @@
 #include "platform/engine/Permissions.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/text/Format.h"
+#include "platform/lua/LuaState.h"
 
 namespace Pevrin {
 
@@ -108,6 +113,52 @@ int Util::CheckRuntimeFile() {
     return 0;
 }
 
+std::optional<std::vector<engine::lua::LuaValue>> Util::CallMethod(const std::string& module, const std::string& func,
+                                                                   const std::vector<engine::lua::LuaValue>& args) {
+    auto& app = AppMainManager::Instance;
+    if (!app || !app->m_LuaMgr) return std::nullopt;
+    return app->m_LuaMgr->CallFunction(module + "." + func, args);
+}
+
+namespace {
+
+// A plain value (number or boolean) as the reflection call receives it: a boolean stays a
+// boolean; a number whose text is a 32-bit integer becomes that integer; any other number a
+// 32-bit real.
+engine::lua::LuaValue PlainParameter(const engine::lua::LuaValue& v) {
+    if (auto n = v.AsNumber(); n && v.type() == engine::lua::LuaValue::Type::Number) {
+        const double d = *n;
+        if (d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX) return engine::lua::LuaValue(static_cast<int32_t>(d));
+        return engine::lua::LuaValue(static_cast<double>(static_cast<float>(d)));
+    }
+    return v;
+}
+
+} // namespace
+
+engine::lua::LuaValue Util::CallMethod(const engine::lua::LuaValue& o, const std::string& method, int bindingFlags,
+                                       std::vector<engine::lua::LuaValue>& parameters) {
+    std::string typeName = o.TypeName();
+    try {
+        auto& app = AppMainManager::Instance;
+        if (!app || !app->m_LuaMgr || !app->m_LuaMgr->lua)
+            throw std::runtime_error("no script host is running to look members up");
+        auto& classes = app->m_LuaMgr->lua->classes();
+        // A class stands for itself; an object for its class.
+        if (const auto* cls = classes.ClassOf(o)) typeName = cls->fullName;
+        for (auto& p : parameters) p = PlainParameter(p);
+        switch (bindingFlags) {
+        case kGetProperty: return classes.GetProperty(o, method);
+        case kGetField: return classes.GetField(o, method);
+        case kInvokeMethod: return classes.Invoke(o, method, parameters);
+        default: return {};
+        }
+    } catch (const std::exception& e) {
+        LevelPrint::ErrorMsg(std::string(e.what()) + "," + typeName + "," + method);
+        return {};
+    }
+}
+
 BuildConfigMapPtr Util::ConvertToBuildConfigMap(const std::string& text) {
     auto j = nlohmann::json::parse(text);  // a malformed text throws, naming the position
     if (!j.is_object()) throw std::runtime_error("build configuration: the text is not a JSON object");
@@ -172,9 +223,9 @@ int Util::Random(int min, int max) { return engine::Engine::Current().random().R
 float Util::Random(float min, float max) { return engine::Engine::Current().random().Range(min, max); }
 
 void Util::ClearMemory() {
-    // The memory statistics run every registered collector; the script interpreter registers
-    // its own full collection there, so this covers the Lua heap too.
     engine::Engine::Current().memory().Collect(engine::CollectMode::Forced);
+    auto& app = AppMainManager::Instance;
+    if (app && app->m_LuaMgr) app->m_LuaMgr->LuaGC();
 }
 
 void Util::CallAndroidExe() {

@@ -10,6 +10,7 @@
 
 #include "app/bridge/BuildConfigMap.h"
 #include "platform/engine/text/FormatArg.h"
+#include "platform/lua/LuaValue.h"
 
 namespace engine {
 class SceneObject;
@@ -32,6 +33,21 @@ public:
     static std::string GetRelativePath();
     static int CheckRuntimeFile();
     static bool CheckEnvironment() { return true; }
+
+    // Calls the script function `module`.`func`; nothing when the Lua host is absent or the
+    // function is missing.
+    static std::optional<std::vector<engine::lua::LuaValue>> CallMethod(const std::string& module, const std::string& func,
+                                                                       const std::vector<engine::lua::LuaValue>& args);
+
+    // Calls a host member by name through the binding's class registry: 4096 reads a
+    // property, 1024 a field, 256 invokes a method with `parameters` (plain values among them
+    // are first turned into a boolean, a 32-bit integer or a 32-bit real, in place). Other
+    // flags give nil. Failures are logged at error level and give nil.
+    static engine::lua::LuaValue CallMethod(const engine::lua::LuaValue& o, const std::string& method, int bindingFlags,
+                                            std::vector<engine::lua::LuaValue>& parameters);
+    static constexpr int kGetProperty = 4096;
+    static constexpr int kGetField = 1024;
+    static constexpr int kInvokeMethod = 256;
 
     // Build configuration.
     static BuildConfigMapPtr ConvertToBuildConfigMap(const std::string& text);

@@ -9,6 +9,7 @@
 
 #include "platform/crypto/Md5.h"
 #include "platform/engine/assets/AssetDecoder.h"
+#include "platform/engine/SceneDescription.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "platform/io/File.h"
 #include "update/karvo/ContentList.h"
@@ -111,6 +112,18 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
         throw std::runtime_error((root / desc.buildConfig).string() +
                                  ": the build configuration file is in no bundle (or missing); list it in " + descFile);
     CheckBuildConfig((root / desc.buildConfig).string(), result.appVer, result.resVer);
+
+    std::string firstScene;
+    if (!desc.firstScene.empty()) {
+        const std::string file = (root / desc.firstScene).string();
+        if (!engine::io::File::Exists(file)) throw std::runtime_error(file + ": the first scene named in " + descFile + " is missing");
+        firstScene = engine::io::File::ReadAllText(file);
+        try {
+            engine::SceneDescription::Parse(firstScene);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(file + ": " + e.what());
+        }
+    }
 
     std::vector<std::string> scripts;
     const fs::path luaRoot = root / desc.lua;
@@ -217,6 +230,9 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
     for (auto& name : published)
         package.AddFile("assets/bundles/" + name, (server / name).string(), ZipWriter::Method::Store);
     for (auto& [name, bytes] : shipped) package.AddBytes("assets/lua/" + name, bytes, ZipWriter::Method::Deflate);
+    if (!firstScene.empty())
+        package.AddBytes(kFirstSceneEntry, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(firstScene.data()), firstScene.size()),
+                         ZipWriter::Method::Deflate);
     package.Close();
     step("package " + result.packagePath);
     return result;

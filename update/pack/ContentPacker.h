@@ -19,6 +19,9 @@
 
 namespace corvane::pack {
 
+// Where the package keeps its first scene (a scene description, JSON).
+inline constexpr const char* kFirstSceneEntry = "assets/first_scene.json";
+
 struct PackOptions {
     std::string source;
     std::string output;

@@ -59,6 +59,7 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
     };
     d.buildConfig = text_of("buildConfig");
     d.lua = text_of("lua");
+    d.firstScene = text_of("firstScene");
     if (d.buildConfig.empty()) throw std::runtime_error(file + ": \"buildConfig\" (the build configuration file) is missing");
     if (!j.contains("bundles") || !j["bundles"].is_array() || j["bundles"].empty())
         throw std::runtime_error(file + ": \"bundles\" must be a non-empty array");

@@ -3,6 +3,7 @@
 // (docs/content-pipeline.md):
 //   { "buildConfig": "Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt",
 //     "lua": "Lua",
+//     "firstScene": "Boot.scene.json",
 //     "bundles": [ { "name": "common", "assets": ["Assets/AppRes"] },
 //                  { "name": "ui", "assets": ["Assets/Demo/UI", "Assets/Demo/Icon.png"], "dependencies": ["common"] } ],
 //     "packs": [ { "name": "scenes.pack", "bundles": ["town"] } ] }
@@ -28,6 +29,9 @@ struct PackDescription {
 
     std::string buildConfig;
     std::string lua;  // empty: no scripts
+    // A scene description (JSON) that becomes the package's first scene; empty: the host's
+    // built-in first scene.
+    std::string firstScene;
     std::vector<BundleSpec> bundles;
     std::vector<PackSpec> packs;
 

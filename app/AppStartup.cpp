@@ -1,0 +1,83 @@
+#include "app/AppStartup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/bootstrap/AppClientDefineConst.h"
+#include "app/bootstrap/AppMainManager.h"
+#include "app/bootstrap/KeepAcrossScenes.h"
+#include "app/bootstrap/LoadingUIManager.h"
+#include "app/bootstrap/Privacys.h"
+#include "app/bridge/LuaBehaviour.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/ui/UiComponents.h"
+#include "platform/zip/ZipReader.h"
+#include "services/ServicesConfig.h"
+#include "services/ads/AdsSettings.h"
+#include "services/publisher/PublisherSettings.h"
+
+namespace corvane {
+
+void ApplyHostSettings(const HostSettings& settings) {
+    AppClientDefineConst::SetLuaPackAppFixPassWorld(settings.GetString("secrets.scriptArchivePassword"));
+    services::ApplyServicesConfig(services::LoadServicesConfig(settings));
+    ApplyAdsSettings(ReadAdsSettings(settings));
+    ApplyPublisherSettings(ReadPublisherSettings(settings));
+}
+
+void RegisterHostComponents() {
+    engine::ui::RegisterComponents();
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<AppMainManager>("AppMainManager");
+    r.Register<Privacys>("Privacys");
+    r.Register<LoadingUIManager>("LoadingUIManager");
+    r.Register<KeepAcrossScenes>("KeepAcrossScenes");
+    r.Register<Pevrin::LuaBehaviour>("LuaBehaviour");
+}
+
+engine::SceneDescription DefaultFirstScene() {
+    return engine::SceneDescription::Parse(R"({
+      "name": "Boot",
+      "objects": [
+        { "name": "AppMain", "components": [ { "type": "AppMainManager" } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+          { "name": "CommonUIParents", "children": [
+            { "name": "PrivacysUI", "active": false,
+              "components": [ { "type": "Privacys", "fields": {
+                  "okButton": "Canvas/CommonUIParents/PrivacysUI/Accept",
+                  "exitButton": "Canvas/CommonUIParents/PrivacysUI/Decline" } } ],
+              "children": [
+                { "name": "Message", "components": [ { "type": "Text", "fields": {
+                    "text": "Please read and accept the privacy policy to continue." } } ] },
+                { "name": "Accept", "components": [ { "type": "Button" } ] },
+                { "name": "Decline", "components": [ { "type": "Button" } ] } ] } ] } ] }
+      ] })");
+}
+
+std::optional<engine::SceneDescription> PackageFirstScene(const engine::Application& app) {
+    const std::string package = app.profile().packagePath;
+    if (package.empty()) return std::nullopt;
+    std::error_code ec;
+    std::string text;
+    if (std::filesystem::is_regular_file(package, ec)) {
+        engine::zip::ZipReader zip(package);
+        if (!zip.Contains(kPackageFirstSceneEntry)) return std::nullopt;
+        text = zip.ReadText(kPackageFirstSceneEntry);
+    } else {
+        const auto file = std::filesystem::path(package) / "first_scene.json";
+        if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    try {
+        return engine::SceneDescription::Parse(text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("the first scene of the package \"" + package + "\": " + e.what());
+    }
+}
+
+} // namespace corvane

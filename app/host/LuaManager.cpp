@@ -1,0 +1,112 @@
+#include "app/host/LuaManager.h"
+
+#include "app/bridge/Util.h"
+#include "app/host/LuaConst.h"
+#include "app/host/LuaLoader.h"
+#include "app/lua/RegisterApp.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/LuaLooper.h"
+#include "platform/lua/LuaState.h"
+
+extern "C" {
+int luaopen_cjson(lua_State* L);
+int luaopen_cjson_safe(lua_State* L);
+int luaopen_socket_core(lua_State* L);
+}
+
+LuaManager::LuaManager() = default;
+LuaManager::~LuaManager() = default;
+
+void LuaManager::BindLuaInterface() {
+    loader = std::make_shared<LuaLoader>();
+    engine::lua::LuaStateOptions options;
+    options.openNativeModules = false;  // opened below, in the host's order
+    lua = std::make_unique<engine::lua::LuaState>(loader, options);
+    OpenLibs();
+    lua_settop(lua->L(), 0);
+    corvane::RegisterHostBindings(lua->classes());
+    lua->SetRoutineHost(std::static_pointer_cast<engine::Component>(shared_from_this()));
+}
+
+void LuaManager::OpenLibs() {
+    lua->OpenLibrary("bit", luaopen_bit);
+    lua->OpenLibrary("socket.core", LuaOpen_Socket_Core);
+    OpenLuaSocket();
+    OpenCJson();
+}
+
+void LuaManager::OpenLuaSocket() {
+    LuaConst::openLuaSocket = true;
+    lua->Preload("socket.core", LuaOpen_Socket_Core);
+}
+
+void LuaManager::OpenCJson() {
+    lua->OpenModule("cjson", luaopen_cjson);
+    lua->OpenModule("cjson.safe", luaopen_cjson_safe);
+}
+
+int LuaManager::LuaOpen_Socket_Core(lua_State* L) { return luaopen_socket_core(L); }
+
+void LuaManager::InitLuaPath() {
+    // The package's scripts first; the unpacked archive in the persistent directory is added
+    // later and so is searched first.
+    lua->loader().AddSearchPath(Pevrin::Util::AppContentPath() + "lua");
+    lua->loader().AddSearchPath(Pevrin::Util::DataPath() + "LuaScripts/lua");
+}
+
+bool LuaManager::InitStart() {
+    if (!lua) {
+        engine::Engine::Current().log().Error("LuaManager.InitStart: the interpreter is not bound yet");
+        return false;
+    }
+    InitLuaPath();
+    InitLuaBundle();
+    lua->Start();
+    if (!StartMain()) return false;
+    StartLooper();
+    return true;
+}
+
+bool LuaManager::StartMain() {
+    if (!lua->DoFile("Main.lua")) return false;
+    auto main = lua->GetFunction("Main");  // a miss is logged by the interpreter
+    if (main.empty()) {
+        engine::Engine::Current().log().Error("LuaManager: \"Main.lua\" defines no function Main; the scripts do not start");
+        return false;
+    }
+    const bool ok = main.Invoke();
+    main.Release();
+    return ok;
+}
+
+void LuaManager::StartLooper() {
+    loop = sceneObject().AddComponent<engine::lua::LuaLooper>();
+    loop->Attach(*lua);
+}
+
+bool LuaManager::DoFile(const std::string& filename) { return lua && lua->DoFile(filename).has_value(); }
+
+std::optional<std::vector<engine::lua::LuaValue>> LuaManager::CallFunction(
+    const std::string& funcName, const std::vector<engine::lua::LuaValue>& args) {
+    if (!lua) return std::nullopt;
+    return lua->CallFunctionList(funcName, args);
+}
+
+void LuaManager::LuaGC() {
+    if (lua) lua->Collect();
+}
+
+void LuaManager::Close() {
+    if (loop) {
+        engine::Object::Destroy(loop.get());
+        loop.reset();
+    }
+    if (lua) lua->Close();
+    lua.reset();
+    loader.reset();
+}
+
+void LuaManager::OnDestroy() {
+    if (lua) Close();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The Lua host: owns the one interpreter of the application. It binds the host into it,
+// sets the script search paths, runs "Main.lua" and its Main, attaches the per-frame driver,
+// and afterwards runs files, calls script functions by name, collects garbage and closes.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/lua/LuaValue.h"
+
+struct lua_State;
+
+namespace engine::lua {
+class LuaState;
+class LuaLooper;
+}
+
+class LuaLoader;
+
+class LuaManager : public engine::Component {
+public:
+    LuaManager();
+    ~LuaManager() override;
+
+    std::unique_ptr<engine::lua::LuaState> lua;
+    std::shared_ptr<LuaLoader> loader;
+    std::shared_ptr<engine::lua::LuaLooper> loop;
+
+    // Creates the reader and the interpreter, opens the native libraries, binds the host.
+    void BindLuaInterface();
+    // Search paths, start, "Main.lua" and Main, per-frame driver. False (logged) when "Main"
+    // is missing or the main script fails.
+    bool InitStart();
+
+    void OpenLibs();
+    void OpenLuaSocket();
+    void OpenCJson();
+    static int LuaOpen_Socket_Core(lua_State* L);
+    void InitLuaPath();
+    void InitLuaBundle() {}
+    bool StartMain();
+    void StartLooper();
+
+    // Runs a script file by name (resolved through the search paths); false when it failed (logged).
+    bool DoFile(const std::string& filename);
+    // Calls a global function by (dotted) name; nothing when it is missing or failed (logged).
+    std::optional<std::vector<engine::lua::LuaValue>> CallFunction(const std::string& funcName,
+                                                                  const std::vector<engine::lua::LuaValue>& args);
+    void LuaGC();
+    void Close();
+
+    // The interpreter never outlives its host component.
+    void OnDestroy() override;
+};

@@ -1,0 +1,104 @@
+// The application host's classes as the scripts see them, in a host started for real.
+#include "tests/app/bootstrap/BootstrapFixture.h"
+
+#include "app/host/LuaProfiler.h"
+#include "platform/lua/LuaState.h"
+
+using namespace testing_support;
+
+namespace {
+
+class AppBindingsTest : public BootstrapTest {
+protected:
+    void SetUp() override {
+        Start();
+        Frames(1);
+        Panel()->Gest();
+        Frames(8);
+        ASSERT_TRUE(AppMainManager::initialize);
+        LuaProfiler::Clear();
+    }
+    engine::lua::LuaState& Lua() { return *AppMainManager::Instance->m_LuaMgr->lua; }
+    std::string Text(const std::string& code) {
+        auto r = Lua().DoString(code, "=test");
+        EXPECT_TRUE(r.has_value()) << Lua().lastError();
+        return r && !r->empty() && (*r)[0].AsString() ? *(*r)[0].AsString() : std::string("(none)");
+    }
+    double Number(const std::string& code) {
+        auto r = Lua().DoString(code, "=test");
+        EXPECT_TRUE(r.has_value()) << Lua().lastError();
+        return r && !r->empty() && (*r)[0].AsNumber() ? *(*r)[0].AsNumber() : -1e300;
+    }
+};
+
+} // namespace
+
+TEST_F(AppBindingsTest, NativeModulesOpenInOrderAndLoadOnDemand) {
+    EXPECT_THAT(Lua().nativeModules(),
+                ::testing::ElementsAre("open bit", "open socket.core", "preload socket.core", "loaded cjson",
+                                       "loaded cjson.safe"));
+    EXPECT_EQ(Text("local s = require 'socket.core'; return type(s.gettime)"), "function");
+    EXPECT_EQ(Text("local c = require 'cjson'; return c.encode({a = 1})"), "{\"a\":1}");
+    EXPECT_EQ(Number("return bit.band(12, 10)"), 8);
+}
+
+TEST_F(AppBindingsTest, ConstantsAreReadOnlyExceptTheFrameworkRoot) {
+    EXPECT_EQ(Text("return AppClientDefineConst.AppName"), "Corvane");
+    EXPECT_EQ(Text("return AppClientDefineConst.ExtName"), ".quarn");
+    EXPECT_NE(Text("local ok, e = pcall(function() AppClientDefineConst.AppName = 'x' end) return tostring(e)")
+                  .find("AppClientDefineConst.AppName is read-only"),
+              std::string::npos);
+    EXPECT_EQ(Text("AppClientDefineConst._FrameworkRoot = '/elsewhere' return AppClientDefineConst._FrameworkRoot"),
+              "/elsewhere");
+    EXPECT_EQ(Text("return type(AppClientDefineConst.New())"), "userdata");
+}
+
+TEST_F(AppBindingsTest, ProfilerIdsAreListPositions) {
+    EXPECT_EQ(Number("return LuaProfiler.GetID('draw')"), 0);
+    EXPECT_EQ(Number("return LuaProfiler.GetID('draw')"), 1);
+    EXPECT_EQ(LuaProfiler::list.size(), 2u);
+    Lua().DoString("LuaProfiler.BeginSample(1) LuaProfiler.EndSample() LuaProfiler.Clear()");
+    EXPECT_TRUE(LuaProfiler::list.empty());
+}
+
+TEST_F(AppBindingsTest, CallingScriptFunctionsByName) {
+    auto& host = *AppMainManager::Instance->m_LuaMgr;
+    EXPECT_FALSE(host.CallFunction("NoSuchModule.fn", {}));  // nothing, no throw
+    Lua().DoString("Calc = { twice = function(x) return x * 2 end }");
+    auto r = Pevrin::Util::CallMethod("Calc", "twice", {engine::lua::LuaValue(21)});
+    ASSERT_TRUE(r && !r->empty());
+    EXPECT_EQ(*(*r)[0].AsNumber(), 42);
+    EXPECT_EQ(Number("return Pevrin.Util.CallMethod('Calc', 'twice', {4})"), 8);
+    EXPECT_EQ(Text("return tostring(Pevrin.Util.CallMethod('Calc', 'missing', {}))"), "nil");
+}
+
+TEST_F(AppBindingsTest, CallMethodByFlagsConvertsPlainValuesAndLogsFailures) {
+    // 2.0 becomes the integer 2 (the integer overload of Random); 2.5 stays a real.
+    for (int i = 0; i < 20; ++i) {
+        double v = Number("return Pevrin.Util.CallMethod(Pevrin.Util, 'Random', 256, {2.0, 3.0})");
+        EXPECT_EQ(v, 2);
+    }
+    double r = Number("return Pevrin.Util.CallMethod(Pevrin.Util, 'Random', 256, {2.5, 2.5})");
+    EXPECT_DOUBLE_EQ(r, 2.5);
+    EXPECT_EQ(Text("return Pevrin.Util.CallMethod(Pevrin.Util, 'appVersionState', 1024, {})"), "");
+    EXPECT_EQ(Text("return tostring(Pevrin.Util.CallMethod(Pevrin.Util, 'nosuch', 1024, {}))"), "nil");
+    EXPECT_EQ(Count(",Pevrin.Util,nosuch"), 1u);
+    EXPECT_EQ(Text("return tostring(Pevrin.Util.CallMethod(Pevrin.Util, 'Log', 7, {}))"), "nil");
+}
+
+TEST_F(AppBindingsTest, UtilAndLevelPrintFromScripts) {
+    Lua().DoString("Pevrin.Util.LogFormat('{0} has {1} items', 'bag', 3)");
+    EXPECT_EQ(Count("bag has 3 items"), 1u);
+    EXPECT_EQ(Text("Pevrin.Util.appVersion = '9' return Pevrin.Util.appVersion"), "9");
+    EXPECT_NE(Text("local ok, e = pcall(function() Pevrin.Util.DataPath = 'x' end) return tostring(e)").find("read-only"),
+              std::string::npos);
+    EXPECT_EQ(Text("return LevelPrint.LogTag"), "Game");
+    Lua().DoString("LevelPrint.level = 3 LevelPrint.InfoMsg('quiet') LevelPrint.ErrorMsg('loud')");
+    EXPECT_EQ(Count("quiet"), 0u);
+    EXPECT_EQ(Count("loud"), 1u);
+    EXPECT_EQ(Text("return tostring(LuaHelper.GetType('Pevrin.Util') == Pevrin.Util)"), "true");
+    EXPECT_EQ(Text("return tostring(LuaHelper.GetGameManager() == AppMainManager.Instance)"), "true");
+    Lua().DoString("LuaHelper.OnJsonCallFunc('{}', function(t) print('json got ' .. t) end)");
+    EXPECT_EQ(Count("OnJsonCallback data:>>{} lenght:>>2"), 1u);
+    EXPECT_EQ(Count("json got {}"), 1u);
+}

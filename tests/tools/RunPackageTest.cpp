@@ -1,0 +1,158 @@
+// `corvane run` on a real package made by `corvane pack`: the consent answered from the command
+// line, the scripts started, and life-cycle commands sent on standard input.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Binary() {
+    const char* bin = std::getenv("CORVANE_BINARY");
+    return bin ? bin : "corvane";
+}
+
+// A child process with its standard input and output on pipes.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = fdopen(out[0], "r");
+    }
+    ~Child() {
+        CloseInput();
+        if (fromChild_) fclose(fromChild_);
+        if (pid_ > 0) Wait();
+    }
+    // Reads lines into the transcript until one contains `text`; false at end of output.
+    bool ReadUntil(const std::string& text) {
+        char line[4096];
+        while (fromChild_ && fgets(line, sizeof line, fromChild_)) {
+            transcript += line;
+            if (std::string(line).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    void Send(const std::string& text) {
+        if (write(toChild_, text.data(), text.size()) < 0) ADD_FAILURE() << "cannot write to the child";
+    }
+    void CloseInput() {
+        if (toChild_ >= 0) close(toChild_);
+        toChild_ = -1;
+    }
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string transcript;
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    FILE* fromChild_ = nullptr;
+};
+
+int Pack(const testing_support::TempDir& dir) {
+    const std::string cmd = Binary() + " pack " + dir / "src" + " -o " + dir / "out" + " --settings " + dir / "src/settings.json" +
+                            " -q > " + dir / "pack.log" + " 2>&1";
+    return std::system(cmd.c_str());
+}
+
+} // namespace
+
+TEST(RunPackage, ConsentScriptsAndLifeCycleCommandsOnStandardInput) {
+    testing_support::TempDir dir;
+    dir.Write("src/pack.json", R"({"buildConfig": "Assets/Config.txt", "lua": "Lua",
+                                   "bundles": [ { "name": "common", "assets": ["Assets"] } ] })");
+    dir.Write("src/Assets/Config.txt", R"({"appVer": "1.0.0", "resVer": "1"})");
+    dir.Write("src/settings.json", R"({"secrets": {"scriptArchivePassword": "test-archive"}})");
+    dir.Write("src/Lua/Main.lua", R"(
+function Main()
+  print("example: Main")
+  local n = 0
+  FrameEvents.Update:Add(function()
+    n = n + 1
+    if n == 20 then print("example: tick 20") end
+  end)
+end)");
+    dir.Write("src/Lua/Logic/Game.lua", R"(
+Game = {}
+function Game.OnInitOK() print("example: OnInitOK") end
+function Game.OnApplicationFocusOut() print("example: FocusOut") end
+function Game.OnApplicationFocusIn() print("example: FocusIn") end
+function Game.OnApplicationFocus() print("example: Focus") end
+function Game.OnApplicationQuit() print("example: Quit") end)");
+    ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
+
+    Child run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent", "accept",
+               "--fast", "--frames", "2000000"});
+    // Twenty frames after Main the start-up has long finished (0.1 s is six frames).
+    ASSERT_TRUE(run.ReadUntil("example: tick 20")) << run.transcript;
+    run.Send("pause\nresume\nfocus\nbogus\nquit\n");
+    run.CloseInput();
+    run.ReadUntil("\x01never");  // to the end of the output
+    EXPECT_EQ(run.Wait(), 0) << run.transcript;
+    const std::string& t = run.transcript;
+    auto at = [&](const char* s) { return t.find(s); };
+    ASSERT_NE(at("consent: accepted"), std::string::npos) << t;
+    EXPECT_LT(at("example: Main"), at("example: OnInitOK"));
+    EXPECT_LT(at("example: OnInitOK"), at("example: FocusOut"));
+    EXPECT_LT(at("example: FocusOut"), at("example: FocusIn"));
+    EXPECT_LT(at("example: FocusIn"), at("example: Focus\n"));
+    EXPECT_LT(at("example: Focus\n"), at("example: Quit"));
+    EXPECT_NE(at("unknown command on standard input: \"bogus\""), std::string::npos) << t;
+    EXPECT_NE(at("~Application ending after"), std::string::npos);
+}
+
+TEST(RunPackage, WithoutAnAnswerTheRunWaitsOnThePanelAndDeclineQuits) {
+    testing_support::TempDir dir;
+    dir.Write("src/pack.json", R"({"buildConfig": "Assets/Config.txt", "lua": "Lua",
+                                   "bundles": [ { "name": "common", "assets": ["Assets"] } ] })");
+    dir.Write("src/Assets/Config.txt", R"({"appVer": "1.0.0", "resVer": "1"})");
+    dir.Write("src/settings.json", R"({"secrets": {"scriptArchivePassword": "test-archive"}})");
+    dir.Write("src/Lua/Main.lua", "function Main() print('example: Main') end");
+    ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
+
+    Child waiting({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--fast", "--frames",
+                   "200"});
+    waiting.CloseInput();
+    waiting.ReadUntil("\x01never");
+    EXPECT_EQ(waiting.Wait(), 0);
+    EXPECT_EQ(waiting.transcript.find("example: Main"), std::string::npos) << waiting.transcript;
+
+    Child declining({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent",
+                     "decline", "--fast", "--frames", "2000000"});
+    declining.CloseInput();
+    declining.ReadUntil("\x01never");
+    EXPECT_EQ(declining.Wait(), 0);  // quit by the decline button, long before the frame limit
+    EXPECT_NE(declining.transcript.find("consent: declined"), std::string::npos) << declining.transcript;
+    EXPECT_EQ(declining.transcript.find("example: Main"), std::string::npos);
+}
