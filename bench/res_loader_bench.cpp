@@ -90,7 +90,8 @@ struct Rig {
         res::BundlePool::Reset();
         engine::AssetBundle::UnloadAllAssetBundles(true);
         engine::AssetBundle::ReleaseUnused();
-        com::Log::plugin::log::BaseLogSystem::OnOutput = &com::Log::plugin::log::BaseLogSystem::LogSystemOutputDelegationFun;
+        com::Log::plugin::log::BaseLogSystem::OnOutput =
+            &com::Log::plugin::log::BaseLogSystem::LogSystemOutputDelegationFun;
     }
     res::ResourceManager& facade() { return res::ResourceManager::Singleton(); }
     res::BundleResourceLoader& loader() { return *res::BundleResourceLoader::Instance; }

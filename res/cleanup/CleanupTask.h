@@ -20,11 +20,11 @@ namespace com::tolva::plugin::res {
 class CleanupTask final : public ICleanupTask {
 public:
     // Shared settings, with their defaults in force.
-    static inline int MemCleanSize = 240;          // MB
-    static inline float MaxMono = 1024;            // MB
-    static inline int MemoryTimeInterval = 300;    // s between memory-triggered cleanups
-    static inline int MonoCleanSize = 100;         // > 0: the periodic collection collects
-    static inline bool GCMono = true;              // the periodic collection at all
+    static inline int MemCleanSize = 240;        // MB
+    static inline float MaxMono = 1024;          // MB
+    static inline int MemoryTimeInterval = 300;  // s between memory-triggered cleanups
+    static inline int MonoCleanSize = 100;       // > 0: the periodic collection collects
+    static inline bool GCMono = true;            // the periodic collection at all
     static inline std::string GCMonoKey = "GCMono";
     static inline float DropFrameTime = 600;
     static inline int DropFrame = 20;

@@ -7,8 +7,8 @@
 
 #include "platform/engine/SceneManager.h"
 #include "res/facade/IResConfig.h"
-#include "res/facade/ResourcePriority.h"
 #include "res/facade/ResourceCallback.h"
+#include "res/facade/ResourcePriority.h"
 
 namespace com::tolva::plugin::res {
 

@@ -72,8 +72,10 @@ void BundleResourceLoader::Tick(uint32_t uDeltaTimeMS) {
     const bool asyncDone = FinishBatchInFlight();
     if (asyncDone && WaitingCount(ResourcePriority_Self) > 0) MoveIntoFlight(ResourcePriority_Self, kUrgentBatch);
     if (asyncDone) {
-        if (WaitingCount(ResourcePriority_Def) > 0) MoveIntoFlight(ResourcePriority_Def, 1);
-        else if (WaitingCount(ResourcePriority_Async) > 0) MoveIntoFlight(ResourcePriority_Async, 1);
+        if (WaitingCount(ResourcePriority_Def) > 0)
+            MoveIntoFlight(ResourcePriority_Def, 1);
+        else if (WaitingCount(ResourcePriority_Async) > 0)
+            MoveIntoFlight(ResourcePriority_Async, 1);
     }
     InstantiateWaiting();
     RunCallbacks();
@@ -258,8 +260,10 @@ void BundleResourceLoader::MoveIntoFlight(int pipeKey, int count) {
 void BundleResourceLoader::InstantiateWaiting() {
     for (size_t i = 0; i < m_InstantiateSceneAsyncResourceList.size(); ++i) {
         ResourceDataPtr rd = m_InstantiateSceneAsyncResourceList[i];
-        if (InstantiateRequest(rd)) m_LoadedResourceDataList.push_back(std::move(rd));
-        else Drop(rd);
+        if (InstantiateRequest(rd))
+            m_LoadedResourceDataList.push_back(std::move(rd));
+        else
+            Drop(rd);
     }
     m_InstantiateSceneAsyncResourceList.clear();
 }
@@ -311,8 +315,10 @@ void BundleResourceLoader::RunCallbacks() {
         ResourceDataPtr rd = m_LoadedResourceDataList[i];
         m_LoadedResourceDataList.erase(m_LoadedResourceDataList.begin() + static_cast<std::ptrdiff_t>(i));
         try {
-            if (!rd->isSet) ResourceCallBack(rd->index, rd->sceneObject);
-            else ResourceArrayCallBack(rd->index, rd->sceneObjectArray);
+            if (!rd->isSet)
+                ResourceCallBack(rd->index, rd->sceneObject);
+            else
+                ResourceArrayCallBack(rd->index, rd->sceneObjectArray);
         } catch (const std::exception& e) {
             ResLog::Error(std::string(e.what()) + " " + ResLog::StackText(e));
         }

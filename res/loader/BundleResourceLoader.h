@@ -135,7 +135,7 @@ private:
     std::unordered_map<std::string, ObjectBundleDataPtr> m_vKeyBundleDataDic;
     std::vector<BundleDataPtr> m_vBundleAsyncDataDic;  // bundles of the batch in flight, in start order
     std::vector<ResourceDataPtr> m_AsyncResourceDataList;
-    std::vector<int32_t> m_ResouceDic;  // every index issued since Init, ascending
+    std::vector<int32_t> m_ResouceDic;                    // every index issued since Init, ascending
     std::pmr::unsynchronized_pool_resource m_PipeMemory;  // recycles the pipes' nodes
     std::map<int, Pipe> m_MultiPipeLoadResourceDic;
     std::vector<ResourceDataPtr> m_InstantiateSceneAsyncResourceList;

@@ -58,9 +58,9 @@ public:
     // whenever a bundle arrives or a fresh load starts.
     int ReloadCount = 0;
 
-    std::map<std::string, ObjectPtr> m_vLoadedResObjDic;   // assets in use, by path
-    std::map<std::string, ObjectPtr> m_vRemoveResObjDic;   // released since the last cleanup
-    std::unordered_map<ObjectPtr, ObjectPtr> m_vInstanceGoAssetMap;           // instance -> asset
+    std::map<std::string, ObjectPtr> m_vLoadedResObjDic;                     // assets in use, by path
+    std::map<std::string, ObjectPtr> m_vRemoveResObjDic;                     // released since the last cleanup
+    std::unordered_map<ObjectPtr, ObjectPtr> m_vInstanceGoAssetMap;          // instance -> asset
     std::unordered_map<ObjectPtr, std::vector<ObjectPtr>> m_vInstanceGoMap;  // asset -> instances
 
 private:

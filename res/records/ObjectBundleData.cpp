@@ -50,8 +50,8 @@ ObjectPtr ObjectBundleData::Load(const std::string& assetPath, const LoadAssetTy
     for (const BundleDataPtr& dep : m_DependBundleList) {
         if (!dep) continue;
         // Gone: dropped from the pool by a cleanup (a later request made a new record), or not loaded.
-        const bool registered = BundlePool::ContainBundleData(dep->BundleName()) &&
-                                BundlePool::GetBundleData(dep->BundleName()) == dep;
+        const bool registered =
+            BundlePool::ContainBundleData(dep->BundleName()) && BundlePool::GetBundleData(dep->BundleName()) == dep;
         if (!registered || !dep->Bundle())
             ResLog::Error("依赖包丢失， DependBundle:{0}, Load asset: {1} ", dep->BundleName(), assetPath);
     }

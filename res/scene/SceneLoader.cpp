@@ -37,11 +37,20 @@ void SceneLoader::LoadSceneAsync(const ResConfigPtr& res, engine::LoadSceneMode 
 
 void SceneLoader::Tick() {
     switch (m_CurrLoadState) {
-        case LoadState::Idle: break;
-        case LoadState::LoadBundles: LoadSceneBundle(); break;
-        case LoadState::TickLoadBundlesProgress: TickSceneBundlesProgress(); break;
-        case LoadState::LoadScene: LoadScene(); break;
-        case LoadState::TickLoadSceneProgress: TickLoadSceneProgress(); break;
+        case LoadState::Idle:
+            break;
+        case LoadState::LoadBundles:
+            LoadSceneBundle();
+            break;
+        case LoadState::TickLoadBundlesProgress:
+            TickSceneBundlesProgress();
+            break;
+        case LoadState::LoadScene:
+            LoadScene();
+            break;
+        case LoadState::TickLoadSceneProgress:
+            TickLoadSceneProgress();
+            break;
     }
 }
 

@@ -29,7 +29,13 @@ class BundleResourceLoader;
 
 class SceneLoader {
 public:
-    enum class LoadState : int { Idle = 0, LoadBundles = 1, TickLoadBundlesProgress = 2, LoadScene = 3, TickLoadSceneProgress = 4 };
+    enum class LoadState : int {
+        Idle = 0,
+        LoadBundles = 1,
+        TickLoadBundlesProgress = 2,
+        LoadScene = 3,
+        TickLoadSceneProgress = 4
+    };
     static constexpr float LOADING_PROGRESS_BUNDLE = 0.9f;
     static constexpr float LOADING_PROGRESS_SCENE = 0.1f;
 
@@ -45,7 +51,9 @@ public:
 
     LoadState CurrentState() const { return m_CurrLoadState; }
     const ObjectBundleDataPtr& CurrentSceneBundleData() const { return m_CurrSceneBundleData; }
-    const std::vector<ObjectBundleDataPtr>& NeedDestorySceneBundleDatas() const { return m_NeedDestorySceneBundleDatas; }
+    const std::vector<ObjectBundleDataPtr>& NeedDestorySceneBundleDatas() const {
+        return m_NeedDestorySceneBundleDatas;
+    }
 
 private:
     void LoadSceneBundle();

@@ -76,8 +76,10 @@ TEST_F(CleanupTaskTest, LargeHeapForcesACollectionEveryElevenTicks) {
             forced.push_back(memory->forcedCollectionCount() - before);
             if (i == 10) {
                 // The tick after nine countdown ticks.
-                if (engineLogOn) EXPECT_THAT(TakeLog(), IsEmpty());
-                else EXPECT_THAT(TakeLog(), ElementsAre(Err("Mono Memory!")));
+                if (engineLogOn)
+                    EXPECT_THAT(TakeLog(), IsEmpty());
+                else
+                    EXPECT_THAT(TakeLog(), ElementsAre(Err("Mono Memory!")));
             }
         }
         EXPECT_THAT(forced, ElementsAre(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2));

@@ -118,10 +118,10 @@ TEST_F(FacadeTest, NullObjectStillRunsItsCallbackAfterAnEngineError) {
 
 TEST_F(FacadeTest, ArrayTablesAndRepeatedRegistrations) {
     std::vector<std::string> order;
-    own.RegisterArrayCallBack(4, [&](int, const std::vector<res::ObjectPtr>& a) {
-        order.push_back("first" + std::to_string(a.size()));
-    });
-    own.RegisterArrayDontDestroyCallBack(4, [&](int, const std::vector<res::ObjectPtr>&) { order.push_back("second"); });
+    own.RegisterArrayCallBack(
+        4, [&](int, const std::vector<res::ObjectPtr>& a) { order.push_back("first" + std::to_string(a.size())); });
+    own.RegisterArrayDontDestroyCallBack(4,
+                                         [&](int, const std::vector<res::ObjectPtr>&) { order.push_back("second"); });
     own.RegisterArrayDontDestroyCallBack(4, [&](int, const std::vector<res::ObjectPtr>&) { order.push_back("x"); });
     EXPECT_THAT(TakeLog(), ElementsAre(Err("已经注册回调的索引不能再次注册！")));
     own.DefaultResourceArrayCallBack(4, {nullptr, nullptr});
@@ -130,7 +130,7 @@ TEST_F(FacadeTest, ArrayTablesAndRepeatedRegistrations) {
 
 TEST_F(FacadeTest, ProvidersDecideWhatReachesTheLoader) {
     EXPECT_EQ(own.LoadResourceAsync("missing", 0), -1);
-    EXPECT_EQ(own.LoadResourceAsync(-1, 0), -1);                    // the id maps to nothing
+    EXPECT_EQ(own.LoadResourceAsync(-1, 0), -1);                        // the id maps to nothing
     EXPECT_EQ(own.LoadResourceAsync(std::vector<int>{-1, -2}, 0), -1);  // maps to an empty path array
     EXPECT_THAT(rec->calls, IsEmpty());
 
@@ -141,8 +141,9 @@ TEST_F(FacadeTest, ProvidersDecideWhatReachesTheLoader) {
     EXPECT_EQ(own.InstantiateSceneObjectAsync(std::vector<int>{1, 2}, true, 0), 8);
     own.LoadSceneAsync("missing", engine::LoadSceneMode::Single);
     own.LoadSceneAsync("Assets/S.scene", engine::LoadSceneMode::Single);
-    EXPECT_THAT(rec->calls, ElementsAre("LoadResourceAsync Assets/Id12.txt", "LoadResourceAsync Assets/T.png",
-                                        "InstantiateSceneObjectAsync[] Assets/Id1.txt", "LoadSceneAsync Assets/S.scene"));
+    EXPECT_THAT(rec->calls,
+                ElementsAre("LoadResourceAsync Assets/Id12.txt", "LoadResourceAsync Assets/T.png",
+                            "InstantiateSceneObjectAsync[] Assets/Id1.txt", "LoadSceneAsync Assets/S.scene"));
 }
 
 TEST_F(FacadeTest, SceneReportsNeedACallback) {

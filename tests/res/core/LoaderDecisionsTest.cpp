@@ -28,7 +28,8 @@ TEST_F(LoaderDecisionsTest, BundleThatNeverLoadsIsGivenUpAfterThreeMoreRequests)
     EXPECT_EQ(std::count(access->asyncLoads.begin(), access->asyncLoads.end(), "bad"), 4);
     const auto errors = TakeLog(Log_Type::LT_Error);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), Err("Error!!6!! keybad")), 4);
-    EXPECT_THAT(errors, Contains(Err("Bundle bad gave nothing after 3 more requests; it is registered without a bundle")));
+    EXPECT_THAT(errors,
+                Contains(Err("Bundle bad gave nothing after 3 more requests; it is registered without a bundle")));
     EXPECT_THAT(errors, Contains(Err("Bundle不存在@！！！！bad Assets/R.txt ")));
     EXPECT_THAT(access->asyncLoads.back(), "good");  // the next batch started
     ASSERT_TRUE(Bundle("bad"));

@@ -146,7 +146,7 @@ TEST_F(LoaderQueueTest, StopRemovesAWaitingRequestButNotOneInFlight) {
     Frame();  // a in flight, b in its pipe
     facade().StopLoading(a);
     facade().StopLoading(b);
-    facade().StopLoading(b);   // asked twice: one stop
+    facade().StopLoading(b);       // asked twice: one stop
     facade().StopLoading(999999);  // never issued: ignored
     Frame();
     EXPECT_THAT(TakeLog(), ElementsAre(Warn("RemoveResource " + std::to_string(a) + " Not Find!!")));

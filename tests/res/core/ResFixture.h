@@ -19,11 +19,11 @@
 #include "platform/engine/assets/ManualAsyncBackend.h"
 #include "res/facade/BundleResConfig.h"
 #include "res/facade/ResourceManager.h"
+#include "res/files/IAssetBundlerLoader.h"
 #include "res/loader/BundleResourceLoader.h"
 #include "res/records/BundlePool.h"
 #include "res/records/ResourceData.h"
 #include "res/records/ResourceUtils.h"
-#include "res/files/IAssetBundlerLoader.h"
 #include "tests/support/TempDir.h"
 
 namespace res_test {
