@@ -2,6 +2,8 @@
 #include "tests/app/bootstrap/BootstrapFixture.h"
 
 #include "app/host/LuaProfiler.h"
+#include "app/bridge/LuaBehaviour.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/lua/LuaState.h"
 
 using namespace testing_support;
@@ -101,4 +103,45 @@ TEST_F(AppBindingsTest, UtilAndLevelPrintFromScripts) {
     Lua().DoString("LuaHelper.OnJsonCallFunc('{}', function(t) print('json got ' .. t) end)");
     EXPECT_EQ(Count("OnJsonCallback data:>>{} lenght:>>2"), 1u);
     EXPECT_EQ(Count("json got {}"), 1u);
+}
+
+TEST_F(AppBindingsTest, ClickBindingsAndTheirRelease) {
+    auto button = engine::SceneObject::Create("OkButton");
+    auto b = button->AddComponent<engine::ui::Button>();
+    auto behaviour = button->AddComponent<Pevrin::LuaBehaviour>();
+    Lua().DoString(R"(
+        clicks = {}
+        function first(go) clicks[#clicks + 1] = 'first ' .. go.name end
+        function second(go) clicks[#clicks + 1] = 'second' end
+    )");
+    auto& classes = Lua().classes();
+    auto run = [&](const std::string& code) { Lua().DoString(code, "=test"); };
+    Lua().SetGlobal("behaviour", classes.Wrap(behaviour));
+    Lua().SetGlobal("go", classes.Wrap(button));
+    run("behaviour:AddClick(go, first) behaviour:AddClick(go, second)");
+    b->onClick.Invoke();
+    EXPECT_EQ(Text("return table.concat(clicks, ',')"), "first OkButton,second");
+    run("behaviour:RemoveClick(go) clicks = {}");  // releases only the second function
+    b->onClick.Invoke();
+    EXPECT_EQ(Text("return table.concat(clicks, ',')"), "first OkButton");
+    run("behaviour:RemoveAllListeners(go) clicks = {}");
+    b->onClick.Invoke();
+    EXPECT_EQ(Text("return #clicks .. ''"), "0");
+    EXPECT_EQ(behaviour->buttons.size(), 1u);  // the entry stays, without a function
+    run("behaviour:AddClick(nil, first) behaviour:AddClick(go, nil)");  // nothing happens
+    EXPECT_EQ(b->onClick.ListenerCount(), 0u);
+    {  // destroying the component releases what it holds
+        run("behaviour:AddClick(go, first)");
+        auto f = behaviour->buttons.begin()->second;
+        engine::Object::Destroy(behaviour.get());  // ClearClick releases the function
+        EXPECT_TRUE(f.released());
+    }
+}
+
+TEST_F(AppBindingsTest, OnCallLuaFuncPassesTheBytesAndLogsTheirCount) {
+    Lua().DoString("LuaHelper.OnCallLuaFunc('a\\0b', function(d) got = #d end)");
+    EXPECT_EQ(Number("return got"), 3);
+    EXPECT_EQ(Count("OnCallLuaFunc length:>>3"), 1u);
+    Lua().DoString("LuaHelper.OnCallLuaFunc('xy', nil)");
+    EXPECT_EQ(Count("OnCallLuaFunc length:>>2"), 1u);
 }
