@@ -6,7 +6,7 @@
 #include "platform/engine/text/Format.h"
 
 namespace {
-std::optional<std::string> g_luaDir, g_toluaDir, g_luaResDir, g_zbsDir;
+std::optional<std::string> g_luaDir, g_bindingDir, g_luaResDir, g_zbsDir;
 engine::Application& App() { return engine::Engine::Current().application(); }
 } // namespace
 
@@ -15,9 +15,9 @@ const std::string& LuaConst::luaDir() {
     return *g_luaDir;
 }
 
-const std::string& LuaConst::toluaDir() {
-    if (!g_toluaDir) g_toluaDir = App().dataPath() + "/Scripts/Corvane/LuaBinding/Lua";
-    return *g_toluaDir;
+const std::string& LuaConst::bindingLuaDir() {
+    if (!g_bindingDir) g_bindingDir = App().dataPath() + "/Scripts/Corvane/LuaBinding/Lua";
+    return *g_bindingDir;
 }
 
 const std::string& LuaConst::luaResDir() {
@@ -32,7 +32,7 @@ const std::string& LuaConst::zbsDir() {
 
 void LuaConst::Reset() {
     g_luaDir.reset();
-    g_toluaDir.reset();
+    g_bindingDir.reset();
     g_luaResDir.reset();
     g_zbsDir.reset();
     openLuaSocket = true;
