@@ -18,6 +18,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/LuaState.h"
+#include "platform/tween/TweenManager.h"
 
 namespace Pevrin {
 
@@ -226,6 +227,18 @@ void Util::ClearMemory() {
     engine::Engine::Current().memory().Collect(engine::CollectMode::Forced);
     auto& app = AppMainManager::Instance;
     if (app && app->m_LuaMgr) app->m_LuaMgr->LuaGC();
+}
+
+void Util::ShakeSccreen(const std::shared_ptr<engine::SceneObject>& shakeCamera) {
+    if (!engine::Alive(shakeCamera)) return;
+    engine::tween::ShakeOptions o;
+    o.duration = 1;
+    o.strength = {0.5f, 0.5f, 0.5f};
+    o.vibrato = 10;
+    o.randomness = 90;
+    o.fadeOut = true;
+    engine::tween::TweenManager::ShakePosition(shakeCamera, o);
+    engine::tween::TweenManager::ShakeRotation(shakeCamera, o);
 }
 
 void Util::CallAndroidExe() {

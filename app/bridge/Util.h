@@ -4,6 +4,7 @@
 // memory clean-up.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ public:
 
     // A full collection of the host's memory, then of the script interpreter's.
     static void ClearMemory();
+    // Shakes the camera's position and rotation together for a second (strength 0.5 on each
+    // axis, 10 shakes, turns of up to 90 degrees, fading out).
+    static void ShakeSccreen(const std::shared_ptr<engine::SceneObject>& shakeCamera);
     // Requests the runtime permissions the game uses, one after another.
     static void CallAndroidExe();
 

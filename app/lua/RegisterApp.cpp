@@ -179,6 +179,7 @@ void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {
         .Function("bytesToString", &Pevrin::Util::bytesToString)
         .Function("deleteFile", &Pevrin::Util::deleteFile)
         .Function("CallAndroidExe", &Pevrin::Util::CallAndroidExe)
+        .Function("ShakeSccreen", &Pevrin::Util::ShakeSccreen)
         .StaticField("appVersionState", &Pevrin::Util::appVersionState)
         .StaticField("appVersion", &Pevrin::Util::appVersion)
         .StaticProperty("DataPath", &Pevrin::Util::DataPath)

@@ -145,3 +145,17 @@ TEST_F(AppBindingsTest, OnCallLuaFuncPassesTheBytesAndLogsTheirCount) {
     Lua().DoString("LuaHelper.OnCallLuaFunc('xy', nil)");
     EXPECT_EQ(Count("OnCallLuaFunc length:>>2"), 1u);
 }
+
+TEST_F(AppBindingsTest, ShakeScreenMovesTheCameraForASecondAndPutsItBack) {
+    auto cam = engine::SceneObject::Create("Camera");
+    cam->transform().localPosition = {0, 1, -10};
+    Lua().SetGlobal("cam", Lua().classes().Wrap(cam));
+    Lua().DoString("Pevrin.Util.ShakeSccreen(cam)");
+    Frames(10);
+    const engine::Vec3 mid = cam->transform().localPosition;
+    EXPECT_FALSE(mid == (engine::Vec3{0, 1, -10}));
+    EXPECT_FALSE(cam->transform().localEulerAngles == (engine::Vec3{0, 0, 0}));
+    Frames(55);
+    EXPECT_EQ(cam->transform().localPosition, (engine::Vec3{0, 1, -10}));
+    EXPECT_EQ(cam->transform().localEulerAngles, (engine::Vec3{0, 0, 0}));
+}
