@@ -153,7 +153,8 @@ void RegisterAppGlobals(engine::lua::ClassRegistry& classes) {
         .Property("m_ResMgr", asComponent(&AppMainManager::m_ResMgr))
         .Property("m_SoundMgr", asComponent(&AppMainManager::m_SoundMgr))
         .Property("m_LoadingMgr", asComponent(&AppMainManager::m_LoadingMgr))
-        .Property("m_NetMgr", asComponent(&AppMainManager::m_NetMgr));
+        .Property("m_NetMgr", [](const AppMainManager& m) { return m.m_NetMgr; },
+                  [](AppMainManager& m, std::shared_ptr<NetTimersMgr> n) { m.m_NetMgr = std::move(n); });
 }
 
 void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {

@@ -4,6 +4,8 @@
 #include "platform/engine/lua/RegisterEngineTypes.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/ClassRegistry.h"
+#include "services/lua/RegisterAds.h"
+#include "services/lua/RegisterServices.h"
 
 namespace corvane {
 
@@ -11,6 +13,10 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     auto& eng = engine::Engine::Current();
     const double start = eng.time().realtimeSinceStartup();
     RegisterAppGlobals(classes);
+    services::RegisterCipherAndTimeClasses(classes);
+    services::RegisterAdsClasses(classes);
+    services::RegisterFilterAndServerClasses(classes);
+    services::RegisterServicesValueTypes(classes);
     engine::lua::RegisterEngineTypes(classes);
     RegisterBridgeClasses(classes);
     RegisterLevelPrintClass(classes);
