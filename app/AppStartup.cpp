@@ -10,6 +10,11 @@
 #include "app/bootstrap/LoadingUIManager.h"
 #include "app/bootstrap/Privacys.h"
 #include "app/bridge/LuaBehaviour.h"
+#include "app/update/RoationTrans.h"
+#include "app/update/RoationTrans2.h"
+#include "app/update/RoationTrans3.h"
+#include "app/update/UpdateManagrHelper.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/ui/UiComponents.h"
@@ -25,6 +30,11 @@ void ApplyHostSettings(const HostSettings& settings) {
     services::ApplyServicesConfig(services::LoadServicesConfig(settings));
     ApplyAdsSettings(ReadAdsSettings(settings));
     ApplyPublisherSettings(ReadPublisherSettings(settings));
+    UpdateManagrHelper::settings = HotUpdateSettings::Read(settings);
+    if (UpdateManagrHelper::settings.NeedsInsecureWarning())
+        engine::Engine::Current().log().Warning(
+            "hot update over plain http:// off loopback (\"update.allowInsecureContent\"): downloaded content and "
+            "scripts are not protected in transit; use https:// outside development");
 }
 
 void RegisterHostComponents() {
@@ -35,6 +45,9 @@ void RegisterHostComponents() {
     r.Register<LoadingUIManager>("LoadingUIManager");
     r.Register<KeepAcrossScenes>("KeepAcrossScenes");
     r.Register<Pevrin::LuaBehaviour>("LuaBehaviour");
+    r.Register<RoationTrans>("RoationTrans");
+    r.Register<RoationTrans2>("RoationTrans2");
+    r.Register<RoationTrans3>("RoationTrans3");
 }
 
 engine::SceneDescription DefaultFirstScene() {

@@ -7,7 +7,7 @@
 #include "app/host/LuaManager.h"
 #include "app/placeholders/ResourceManager.h"
 #include "app/placeholders/SoundManager.h"
-#include "app/placeholders/UpdateManagrHelper.h"
+#include "app/update/UpdateManagrHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"

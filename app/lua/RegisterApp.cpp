@@ -6,7 +6,7 @@
 #include "app/host/LuaManager.h"
 #include "app/placeholders/ResourceManager.h"
 #include "app/placeholders/SoundManager.h"
-#include "app/placeholders/UpdateManagrHelper.h"
+#include "app/update/UpdateManagrHelper.h"
 #include "services/net/NetTimersMgr.h"
 #include "app/bridge/LuaBehaviour.h"
 #include "app/bridge/Util.h"

@@ -1,6 +1,6 @@
 #include "tests/app/bootstrap/BootstrapFixture.h"
 
-#include "app/placeholders/UpdateManagrHelper.h"
+#include "app/update/UpdateManagrHelper.h"
 
 using namespace testing_support;
 using ::testing::ElementsAre;

@@ -1,0 +1,122 @@
+#pragma once
+// The update driver: brings the scripts and content on the device into the state the installed
+// build expects, then raises onUpdateExit, whose handler starts the scripts.
+//
+// Steady job: the packed script archive "_wyp.zip" of the package is unpacked into
+// <persistent>/LuaScripts/lua on the first start, after a content version change ("resVer" of
+// the build configuration against the stored "APP_VERSION_KEY"), or when that folder is
+// missing. A staged archive left in <persistent>/download is unpacked instead and deleted one
+// frame later.
+//
+// Hot-update mode (settings "update.useHotUpdate"): on a phone with network, the version check
+// decides whether to ask the content server; UpdateLogic then runs the update SDK, and the
+// driver turns its events into progress texts. Whatever goes wrong on that road (no network,
+// a failed version check, a failed download, Quit, a declined mobile-data question) ends in the
+// unpack decision: the scripts start with the content the device has, and the log says why.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/bridge/BuildConfigMap.h"
+#include "app/update/HotUpdateSettings.h"
+#include "app/update/UpdateLogic.h"
+#include "app/update/UpdateManagerFlag.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "update/download/EventId.h"
+
+namespace engine {
+class SceneObject;
+namespace ui {
+class Slider;
+class Text;
+}
+}
+
+class UpdateManagrHelper : public engine::Component {
+public:
+    using OnUpdateExit = engine::Event<>;
+    // (appVer, resVer, whether new content is needed).
+    using VersionCallback = std::function<void(const std::string&, const std::string&, bool)>;
+    // (parentVersion, currentVersion, needUpdates, content base address).
+    using VersionCheckCallback = std::function<void(const std::string&, const std::string&, bool, const std::string&)>;
+    // Loads the build configuration file and calls back with its map, or with the error's
+    // text when it cannot be loaded.
+    using BuildConfigLoader = std::function<void(const std::string& path, std::function<void(Pevrin::BuildConfigMapPtr)>,
+                                                 std::function<void(const std::string&)>)>;
+
+    static inline const std::string APP_VERSION_KEY = "APP_VERSION_KEY";
+    static inline const std::string _loadingPanelUrl = "UIRoot/NormalRoot/Loading_01_UI";
+    static inline const std::string _versionTextUrl = "Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt";
+
+    // The run's update settings (ApplyHostSettings sets them).
+    static inline HotUpdateSettings settings;
+    // How the build configuration is read; the host start-up sets Util.LoadBuildConfig.
+    static inline BuildConfigLoader buildConfigLoader;
+
+    std::array<uint8_t, 2048> buffer{};
+    std::shared_ptr<engine::SceneObject> _managerObjs;
+    UpdateManagerFlag _managerFlag = UpdateManagerFlag::Update;
+    std::shared_ptr<UpdateLogic> _UpdateMain;
+    OnUpdateExit onUpdateExit;
+    bool showProgress_ = false;
+    bool repair_ = false;
+    bool mRuningUpdates = false;
+    std::string mAssetBoundRoot;
+    std::string mWriteRoot;
+    std::string mDownloadRoot;
+    std::string _loadingText;
+    float unCompressProgess = 0;
+    bool useHotUpdate = false;
+
+    std::string TypeName() const override { return "UpdateManagrHelper"; }
+
+    const std::string& progressMsg_() const { return progressMsg; }
+    void SetProgressMsg(const std::string& text);
+    // The line composed in the last frame.
+    const std::string& progressLine() const { return progressLine_; }
+    // The loading screen's bar and label, looked up on first read; null when absent.
+    std::shared_ptr<engine::ui::Slider> slider();
+    std::shared_ptr<engine::ui::Text> text();
+    // The mobile-network question composed at DownloadReady, "" when none was asked.
+    const std::string& mobileDataQuestion() const { return mobileDataQuestion_; }
+    bool exited() const { return exited_; }
+
+    void StartUpdate();
+    void OnUpdateManagerCallEnd();
+    void OnUpdateExitting();
+    void OnUpdateEvenet(KarvoSDK::EventId id, KarvoSDK::UpdateManager* updateManager);
+    // Unpacks the archive into the folder; silent on failure (what was written stays).
+    void UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath, const std::string& Password);
+
+    static void GetAppVersion(VersionCallback callback);
+    static std::string GetPreAppVersion();
+    static void SetPreAppVersion(const std::string& appVersion);
+    static void CurrentVersionCheck(VersionCheckCallback callback);
+    static std::string GetVersionUrl();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void OnVersion(const std::string& appVer, const std::string& resVer, bool needsNew);
+    void OnVersionChecked(const std::string& parentVersion, const std::string& currentVersion, bool needUpdates,
+                          const std::string& urls);
+    // Leaves the hot-update road with the content the device has.
+    void GiveUpUpdate(const std::string& why);
+    void ComposeProgress();
+    void UnpackInto(const std::string& source);
+    std::string PackagedArchive() const;
+
+    std::string progressMsg;
+    std::string progressLine_;
+    std::string mobileDataQuestion_;
+    bool firstEnableDone_ = false;
+    bool exited_ = false;
+    bool lookedUp_ = false;
+    std::weak_ptr<engine::ui::Slider> slider_;
+    std::weak_ptr<engine::ui::Text> text_;
+};

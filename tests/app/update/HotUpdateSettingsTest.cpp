@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/HostSettings.h"
+#include "app/update/HotUpdateSettings.h"
+
+TEST(HotUpdateSettingsTest, ContentAddressesMustBeHttpsExceptLoopbackOrWhenAllowed) {
+    struct Case {
+        const char* url;
+        bool allowInsecure;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://cdn.example.com/game", false, true},
+        {"http://127.0.0.1:8080/game", false, true},
+        {"http://127.1.2.3/game", false, true},
+        {"http://localhost:9000", false, true},
+        {"http://[::1]:9000/x", false, true},
+        {"http://cdn.example.com/game", false, false},
+        {"http://127.0.0.1.evil.com/game", false, false},
+        {"http://localhost.evil.com/", false, false},
+        {"http://user@evil.com/", false, false},
+        {"http://cdn.example.com/game", true, true},
+        {"ftp://cdn.example.com/game", true, false},
+        {"https://", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(HotUpdateSettings::IsAcceptedAddress(c.url, c.allowInsecure), c.accepted);
+    }
+}
+
+TEST(HotUpdateSettingsTest, ReadRefusesAnInsecureAddressNamingTheKeyAndWarnsWhenAllowed) {
+    using nlohmann::json;
+    try {
+        HotUpdateSettings::Read(corvane::HostSettings(
+            json{{"update", {{"useHotUpdate", true}, {"contentUrl", "http://cdn.example.com/game"}}}}));
+        FAIL() << "an http address off loopback was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("update.contentUrl"), std::string::npos) << e.what();
+    }
+    const auto allowed = HotUpdateSettings::Read(corvane::HostSettings(json{
+        {"update", {{"useHotUpdate", true}, {"allowInsecureContent", true}, {"versionCheckUrl", "http://dev.lan"}}}}));
+    EXPECT_TRUE(allowed.NeedsInsecureWarning());
+    const auto loopback = HotUpdateSettings::Read(corvane::HostSettings(
+        json{{"update", {{"useHotUpdate", true}, {"contentUrl", "http://127.0.0.1:8000"}, {"mobileData", "deny"}}}}));
+    EXPECT_FALSE(loopback.NeedsInsecureWarning());
+    EXPECT_EQ(loopback.mobileData, MobileDataAnswer::Deny);
+    EXPECT_THROW(HotUpdateSettings::Read(corvane::HostSettings(json{{"update", {{"mobileData", "maybe"}}}})),
+                 std::runtime_error);
+    EXPECT_FALSE(HotUpdateSettings::Read(corvane::HostSettings()).useHotUpdate);
+}

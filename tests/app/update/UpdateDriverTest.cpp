@@ -1,0 +1,196 @@
+#include "tests/app/update/UpdateDriverFixture.h"
+
+#include "platform/engine/ui/Text.h"
+#include "app/update/RoationTrans.h"
+#include "app/update/RoationTrans3.h"
+#include "update/karvo/Settings.h"
+
+using namespace testing_support;
+
+TEST_F(UpdateDriverTest, FirstStartUnpacksStoresTheVersionAndExitsOneFrameLater) {
+    StartEngine();
+    int exitsWhenUnpacked = -1;
+    onLine = [&](const std::string& line) {
+        if (line.find(Karvo::Settings::unCompress) != std::string::npos) exitsWhenUnpacked = exits;
+    };
+    AttachDriver();
+    Frames(1);  // first enabled: the decision and the unpacking; then the per-frame step exits
+    EXPECT_EQ(exitsWhenUnpacked, 0);
+    EXPECT_EQ(Pevrin::Util::appVersionState, "Initialzie");
+    EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");
+    EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- main");
+    EXPECT_EQ(dir.Read("data/LuaScripts/lua/Logic/Game.lua"), "-- game");
+    EXPECT_THAT(configPaths, ::testing::ElementsAre(UpdateManagrHelper::_versionTextUrl));
+    EXPECT_EQ(driver->_managerFlag, UpdateManagerFlag::ResourcesInit);
+    EXPECT_EQ(exits, 1);
+    Frames(5);
+    EXPECT_EQ(exits, 1);  // once per start
+    EXPECT_EQ(Count("返回了TRUE"), 1u);
+}
+
+TEST_F(UpdateDriverTest, VersionDecisionAgainstTheStoredVersion) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool deleteTarget;
+        const char* state;
+        bool unpacked;
+    };
+    const Case cases[] = {
+        {"same version, folder present", "2", false, "Common", false},
+        {"same version, folder deleted", "2", true, "Common", true},
+        {"new version", "1", false, "UpdateNow", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data");
+        dir.Write("data/LuaScripts/lua/stale.lua", "-- old");
+        StartEngine();
+        eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, c.stored);
+        if (c.deleteTarget) std::filesystem::remove_all(Target());
+        exits = 0;
+        int exitsAtDecision = -1;
+        onLine = [&](const std::string& line) {
+            if (line.find("unCompress") != std::string::npos && exitsAtDecision < 0) exitsAtDecision = exits;
+        };
+        AttachDriver();
+        Frames(1);
+        EXPECT_EQ(Pevrin::Util::appVersionState, c.state);
+        EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");
+        EXPECT_EQ(Exists(Target("Main.lua")), c.unpacked);
+        // Unpacking rebuilds the folder; without it the old content is left alone and the
+        // exit comes in the same call chain.
+        EXPECT_EQ(Exists(Target("stale.lua")), !c.unpacked && !c.deleteTarget);
+        // Without unpacking the exit comes in the decision's own call chain ("unCompress dir
+        // exists" is logged just before it); after unpacking, at the next per-frame step.
+        EXPECT_EQ(exitsAtDecision, 0);
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(driver->_managerFlag, c.unpacked ? UpdateManagerFlag::ResourcesInit : UpdateManagerFlag::UnCompress);
+    }
+}
+
+TEST_F(UpdateDriverTest, AnEmptyThirdEntryEndsTheUnpacking) {
+    WritePackage({{"a.lua", "-- a"}, {"b.lua", "-- b"}, {"empty.lua", "", false}, {"d.lua", "-- d"}});
+    StartEngine();
+    AttachDriver();
+    Frames(2);
+    EXPECT_TRUE(Exists(Target("a.lua")));
+    EXPECT_TRUE(Exists(Target("b.lua")));
+    EXPECT_FALSE(Exists(Target("empty.lua")));
+    EXPECT_FALSE(Exists(Target("d.lua")));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdateDriverTest, EntriesThatLeaveTheTargetAreSkipped) {
+    WritePackage({{"../outside.lua", "-- evil"},
+                  {"/abs.lua", "-- evil"},
+                  {"Logic/../../up.lua", "-- evil"},
+                  {"ok/..x/fine.lua", "-- fine"}});
+    StartEngine();
+    AttachDriver();
+    Frames(2);
+    EXPECT_FALSE(Exists(dir / "data/LuaScripts/outside.lua"));
+    EXPECT_FALSE(Exists(dir / "data/LuaScripts/up.lua"));
+    EXPECT_FALSE(Exists(Target("abs.lua")));
+    EXPECT_EQ(dir.Read("data/LuaScripts/lua/ok/..x/fine.lua"), "-- fine");
+}
+
+TEST_F(UpdateDriverTest, AWrongPasswordUnpacksNothingAndTheDriverStillExits) {
+    AppClientDefineConst::SetLuaPackAppFixPassWorld("not-the-password");
+    StartEngine();
+    AttachDriver();
+    Frames(2);
+    EXPECT_TRUE(std::filesystem::is_directory(Target()));
+    EXPECT_FALSE(Exists(Target("Main.lua")));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdateDriverTest, AStagedArchiveIsUnpackedAndDeletedOneFrameLater) {
+    WriteArchive(dir / "data/download/_wyp.zip", {{"Main.lua", "-- staged"}});
+    StartEngine();
+    eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, "2");
+    bool stagedKeptWhileUnpacked = false;
+    onLine = [&](const std::string& line) {
+        if (line.find(Karvo::Settings::unCompress) != std::string::npos)
+            stagedKeptWhileUnpacked = Exists(dir / "data/download/_wyp.zip") && exits == 0;
+    };
+    AttachDriver();
+    Frames(1);
+    EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- staged");
+    EXPECT_TRUE(stagedKeptWhileUnpacked);  // deleted by the per-frame step that follows
+    EXPECT_TRUE(configPaths.empty());      // no version bookkeeping on this road
+    EXPECT_EQ(Count("Download zip exists,unCompress it ."), 1u);
+    EXPECT_FALSE(Exists(dir / "data/download/_wyp.zip"));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdateDriverTest, ABuildConfigurationThatCannotBeLoadedUnpacksAsOnAFirstStart) {
+    resVer.reset();
+    StartEngine();
+    eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, "2");
+    dir.Write("data/LuaScripts/lua/stale.lua", "-- old");
+    AttachDriver();
+    Frames(2);
+    EXPECT_EQ(Count("cannot be loaded (no such asset)"), 1u);
+    EXPECT_EQ(Pevrin::Util::appVersionState, "Initialzie");
+    EXPECT_TRUE(Exists(Target("Main.lua")));
+    EXPECT_FALSE(Exists(Target("stale.lua")));
+    EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");  // kept
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdateDriverTest, OffAPhoneTheDriverExitsAtOnceAndTouchesNothing) {
+    StartEngine(engine::RuntimePlatform::LinuxPlayer);
+    AttachDriver();
+    Frames(1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(configPaths.empty());
+    EXPECT_FALSE(Exists(Target()));
+    EXPECT_EQ(driver->progressMsg_(), Karvo::Settings::loadingResource);
+}
+
+TEST_F(UpdateDriverTest, HotUpdateOnAPhoneWithoutNetworkStartsWithTheContentItHas) {
+    UpdateManagrHelper::settings.useHotUpdate = true;
+    UpdateManagrHelper::settings.contentUrl = "https://content.invalid/game";
+    StartEngine(engine::RuntimePlatform::Android, engine::NetworkReachability::NotReachable);
+    AttachDriver();
+    Frames(2);
+    EXPECT_EQ(Count("hot update skipped (no network)"), 1u);
+    EXPECT_TRUE(Exists(Target("Main.lua")));
+    EXPECT_FALSE(driver->_UpdateMain);
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(UpdateDriverTest, SpinnersCountFramesToAHundredThenShowTheirTarget) {
+    StartEngine(engine::RuntimePlatform::LinuxPlayer);
+    auto root = engine::SceneObject::Create("Spinner");
+    auto labelObj = engine::SceneObject::Create("Label");
+    auto target = engine::SceneObject::Create("Login");
+    auto label = labelObj->AddComponent<engine::ui::Text>();
+    auto spin = root->AddComponent<RoationTrans>();
+    spin->roation_Label = label;
+    spin->login_targetObj = target;
+    auto spin3Obj = engine::SceneObject::Create("Spinner3");
+    auto label3 = engine::SceneObject::Create("Label3")->AddComponent<engine::ui::Text>();
+    auto target3 = engine::SceneObject::Create("Main");
+    auto spin3 = spin3Obj->AddComponent<RoationTrans3>();
+    spin3->roation_Label = label3;
+    spin3->mian_targetObj = target3;
+
+    Frames(1);
+    EXPECT_FALSE(target->activeSelf());  // hidden when first enabled
+    EXPECT_TRUE(target3->activeSelf());  // RoationTrans3 hides nothing
+    EXPECT_EQ(label->text(), "正在加载中.1%");
+    EXPECT_NEAR(root->transform().localEulerAngles.z, -30.0f / 60, 1e-4);
+    Frames(98);
+    EXPECT_EQ(label->text(), "正在加载中.99%");
+    EXPECT_EQ(label3->text(), "正在进入修仙界.99%");
+    EXPECT_FALSE(target->activeSelf());
+    Frames(1);
+    EXPECT_EQ(label->text(), "正在加载中.100%");
+    EXPECT_TRUE(target->activeSelf());
+    const float angle = root->transform().localEulerAngles.z;
+    Frames(10);
+    EXPECT_EQ(spin->addSpeedTimers, 100);
+    EXPECT_FLOAT_EQ(root->transform().localEulerAngles.z, angle);  // done: no more turning
+}
