@@ -11,6 +11,7 @@
 #include "app/AppStartup.h"
 #include "app/HostSettings.h"
 #include "app/bootstrap/AppMainManager.h"
+#include "app/update/UpdateManagrHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -70,6 +71,9 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     run->add_flag("--fast", o.fast, "Manual clock: 1/60 s per frame, no sleeping");
     run->add_option("--consent", o.consent, "Answer the privacy consent panel: accept or decline")
         ->check(CLI::IsMember({"accept", "decline"}));
+    run->add_option("--mobile-data", o.mobileData,
+                    "Answer the hot update's question about downloading over a mobile network: allow or deny")
+        ->check(CLI::IsMember({"allow", "deny"}));
 }
 
 void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
@@ -142,6 +146,8 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         RegisterBuiltinComponents();
         RegisterHostComponents();
         ApplyHostSettings(settings);
+        if (!o.mobileData.empty())
+            UpdateManagrHelper::settings.mobileData = o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;
         if (o.package.empty()) {
             // No game: the built-in scene that shows the engine's life cycle.
             eng.scenes().AddScene(BuiltinFirstScene());
