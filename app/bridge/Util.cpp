@@ -16,9 +16,11 @@
 #include "platform/engine/MemoryStats.h"
 #include "platform/engine/Permissions.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/LuaState.h"
 #include "platform/tween/TweenManager.h"
+#include "res/script/ResourceManager.h"
 
 namespace Pevrin {
 
@@ -166,6 +168,37 @@ BuildConfigMapPtr Util::ConvertToBuildConfigMap(const std::string& text) {
     auto map = std::make_shared<BuildConfigMap>();
     for (auto& [k, v] : j.items()) (*map)[k] = v;
     return map;
+}
+
+void Util::LoadBuildConfig(const std::string& configPath, std::function<void(BuildConfigMapPtr)> callback,
+                           std::function<void(const std::string&)> onError) {
+    auto fail = [onError](const std::string& error) {
+        engine::Engine::Current().log().Error(error);
+        if (onError) onError(error);
+    };
+    auto manager = AppMainManager::Instance ? AppMainManager::Instance->m_ResMgr : nullptr;
+    if (!manager) {
+        fail("LoadBuildConfig: no resource manager is running to load \"" + configPath + "\"");
+        return;
+    }
+    manager->LoadAsset(
+        configPath,
+        [configPath, callback, fail](const std::vector<ResourceManager::ObjectPtr>& objs) {
+            auto text = objs.empty() ? nullptr : std::dynamic_pointer_cast<engine::TextAsset>(objs.front());
+            if (!text) {
+                fail("LoadBuildConfig: \"" + configPath + "\" did not load as a text asset");
+                return;
+            }
+            BuildConfigMapPtr map;
+            try {
+                map = ConvertToBuildConfigMap(text->text());
+            } catch (const std::exception& e) {
+                fail("LoadBuildConfig: \"" + configPath + "\": " + e.what());
+                return;
+            }
+            if (callback) callback(map);
+        },
+        std::nullopt, 0);
 }
 
 void Util::ReportBuildConfigMismatch(const std::string& key, const nlohmann::json& found, const char* wanted) {

@@ -52,6 +52,12 @@ public:
 
     // Build configuration.
     static BuildConfigMapPtr ConvertToBuildConfigMap(const std::string& text);
+    // Loads the text asset at `configPath` through the script-side resource manager (no asset
+    // type, default priority) and calls `callback` with its map. A load that gives no text
+    // asset, or a text that is not a JSON object, is logged as an error naming the path; then
+    // `callback` is not called, but `onError` (host code only) is, with that error's text.
+    static void LoadBuildConfig(const std::string& configPath, std::function<void(BuildConfigMapPtr)> callback,
+                                std::function<void(const std::string&)> onError = {});
     template <class T>
     static T GetValueInBuildConfig(const BuildConfigMapPtr& map, const std::string& key);
     template <class T>

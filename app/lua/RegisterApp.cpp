@@ -4,8 +4,8 @@
 #include "app/bootstrap/AppMainManager.h"
 #include "app/bootstrap/LoadingUIManager.h"
 #include "app/host/LuaManager.h"
-#include "app/placeholders/ResourceManager.h"
-#include "app/placeholders/SoundManager.h"
+#include "res/script/ResourceManager.h"
+#include "app/sound/SoundManager.h"
 #include "app/update/UpdateManagrHelper.h"
 #include "services/net/NetTimersMgr.h"
 #include "app/bridge/LuaBehaviour.h"
@@ -90,6 +90,39 @@ int CallMethodFromLua(lua_State* L) {
     return 1;
 }
 
+// A JSON value as a Lua value: objects and arrays become tables.
+void PushJson(lua_State* L, const nlohmann::json& v) {
+    if (v.is_string()) lua_pushstring(L, v.get_ref<const std::string&>().c_str());
+    else if (v.is_boolean()) lua_pushboolean(L, v.get<bool>());
+    else if (v.is_number()) lua_pushnumber(L, v.get<double>());
+    else if (v.is_object() || v.is_array()) {
+        lua_newtable(L);
+        int i = 1;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (v.is_object()) lua_pushstring(L, it.key().c_str());
+            else lua_pushinteger(L, i++);
+            PushJson(L, *it);
+            lua_settable(L, -3);
+        }
+    } else lua_pushnil(L);
+}
+
+// Util.LoadBuildConfig(configPath, callback): the callback gets the map as a table.
+int LoadBuildConfigFromLua(lua_State* L) {
+    const std::string path = luaL_checkstring(L, 1);
+    engine::lua::LuaFunction callback = engine::lua::Converter<engine::lua::LuaFunction>::Get(L, 2);
+    Pevrin::Util::LoadBuildConfig(path, [callback](Pevrin::BuildConfigMapPtr map) {
+        if (callback.empty()) return;
+        lua_State* T = callback.thread();
+        if (!T) return;
+        PushJson(T, nlohmann::json(*map));
+        engine::lua::LuaTable table(T, -1);
+        lua_pop(T, 1);
+        callback.Invoke(table);
+    });
+    return 0;
+}
+
 }  // namespace
 
 void RegisterLevelPrintClass(engine::lua::ClassRegistry& classes) {
@@ -155,6 +188,7 @@ void RegisterAppGlobals(engine::lua::ClassRegistry& classes) {
         .Property("m_LoadingMgr", asComponent(&AppMainManager::m_LoadingMgr))
         .Property("m_NetMgr", [](const AppMainManager& m) { return m.m_NetMgr; },
                   [](AppMainManager& m, std::shared_ptr<NetTimersMgr> n) { m.m_NetMgr = std::move(n); });
+    RegisterSoundManagerClass(classes);
 }
 
 void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {
@@ -174,6 +208,7 @@ void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {
         .RawFunction("LogErrorFormat", &LogFormatted<&Pevrin::Util::LogErrorFormat>)
         .Function("CheckRuntimeFile", &Pevrin::Util::CheckRuntimeFile)
         .RawFunction("CallMethod", &CallMethodFromLua)
+        .RawFunction("LoadBuildConfig", &LoadBuildConfigFromLua)
         .Function("CheckEnvironment", &Pevrin::Util::CheckEnvironment)
         .Function("createFile", &Pevrin::Util::createFile)
         .Function("loadFile", &Pevrin::Util::loadFile)
@@ -193,6 +228,7 @@ void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {
         .Method("AddValueChanged", &Pevrin::LuaBehaviour::AddValueChanged)
         .Method("RemoveClick", &Pevrin::LuaBehaviour::RemoveClick)
         .Method("ClearClick", &Pevrin::LuaBehaviour::ClearClick);
+    RegisterResourceManagerClass(classes);
 }
 
 } // namespace corvane

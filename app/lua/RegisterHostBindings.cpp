@@ -1,6 +1,7 @@
 #include "app/lua/RegisterApp.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/lua/RegisterAssetTypes.h"
 #include "platform/engine/lua/RegisterEngineTypes.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/ClassRegistry.h"
@@ -18,6 +19,7 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     services::RegisterFilterAndServerClasses(classes);
     services::RegisterServicesValueTypes(classes);
     engine::lua::RegisterEngineTypes(classes);
+    engine::lua::RegisterAssetTypes(classes);
     RegisterBridgeClasses(classes);
     RegisterLevelPrintClass(classes);
     eng.log().Message(

@@ -1,6 +1,7 @@
 #include "tests/app/bootstrap/BootstrapFixture.h"
 
 #include "app/update/UpdateManagrHelper.h"
+#include "res/script/ResourceManager.h"
 
 using namespace testing_support;
 using ::testing::ElementsAre;
@@ -20,9 +21,12 @@ TEST_F(BootstrapTest, FirstRunWaitsOnThePanelThenStartsTheScriptsAndASecondRunSk
     EXPECT_FALSE(panel->sceneObject().activeSelf());
     ASSERT_TRUE(AppMainManager::Instance);
     EXPECT_TRUE(AppMainManager::Instance->m_LuaMgr);
-    EXPECT_TRUE(AppMainManager::Instance->m_UpdateManagerHelper);  // resources were ready: attached at once
+    EXPECT_FALSE(AppMainManager::Instance->m_UpdateManagerHelper);  // waits for the resource set-up
     EXPECT_EQ(eng->application().targetFrameRate(), 60);
     EXPECT_EQ(eng->application().sleepTimeout(), engine::kSleepNever);
+    Frames(1);
+    EXPECT_TRUE(AppMainManager::Instance->m_ResMgr->isInitialed);
+    EXPECT_TRUE(AppMainManager::Instance->m_UpdateManagerHelper);  // attached at the end of that frame's set-up
     Frames(2);
     EXPECT_THAT(Traces(), ElementsAre("Main", "OnInitOK"));
     EXPECT_EQ(Count("OnInitialize start : 1"), 1u);
@@ -129,7 +133,9 @@ TEST_F(BootstrapTest, ASecondCheckExtractResourceDoesNothing) {
     Start();
     Frames(1);
     Panel()->Gest();
+    Frames(1);  // the resource set-up attaches the driver
     auto driver = AppMainManager::Instance->m_UpdateManagerHelper;
+    ASSERT_TRUE(driver);
     AppMainManager::Instance->CheckExtractResource();
     EXPECT_EQ(AppMainManager::Instance->m_UpdateManagerHelper, driver);
 }
