@@ -6,6 +6,7 @@
 
 #include "tools/PackCommand.h"
 #include "tools/RunCommand.h"
+#include "tools/ServeCommand.h"
 #include "tools/UpdateCommand.h"
 
 #ifndef CORVANE_VERSION
@@ -25,6 +26,8 @@ int Main(int argc, char** argv) {
     AddPackCommand(app, pack);
     UpdateOptions update;
     AddUpdateCommand(app, update);
+    ServeOptions serve;
+    AddServeCommand(app, serve);
 
     try {
         app.parse(argc, argv);
@@ -36,6 +39,7 @@ int Main(int argc, char** argv) {
         if (sub->get_name() == "run") return RunHost(run);
         if (sub->get_name() == "pack") return RunPack(pack);
         if (sub->get_name() == "update") return RunUpdate(update);
+        if (sub->get_name() == "serve") return RunServe(serve);
     }
     return 0;
 }

@@ -1,0 +1,52 @@
+#include "tools/ServeCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "tools/ContentServer.h"
+
+namespace corvane::tools {
+
+namespace {
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+} // namespace
+
+void AddServeCommand(CLI::App& app, ServeOptions& o) {
+    auto* cmd = app.add_subcommand("serve", "Serve a content folder (corvane pack's OUT/server) for hot updates");
+    cmd->add_option("folder", o.folder, "The folder to serve")->required();
+    cmd->add_option("--port", o.port, "The port (default 8000; 0 picks a free one)")->check(CLI::Range(0, 65535));
+    cmd->add_option("--host", o.host, "The IPv4 address to listen on (default 127.0.0.1, loopback only)");
+    cmd->add_option("--port-file", o.portFile, "Write the port that was bound to this file once listening");
+}
+
+int RunServe(const ServeOptions& o) {
+    try {
+        ContentServer server(o.folder, o.host, o.port);
+        if (o.host != "127.0.0.1")
+            std::cerr << "corvane serve: listening on " << o.host
+                      << ", not only loopback: anyone who reaches it can read the folder\n";
+        std::cout << "corvane serve: " << o.folder << " at " << server.baseUrl() << " (Ctrl-C stops)" << std::endl;
+        if (!o.portFile.empty()) {
+            std::ofstream(o.portFile + ".tmp") << server.port() << "\n";
+            std::rename((o.portFile + ".tmp").c_str(), o.portFile.c_str());
+        }
+        g_stop = false;
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::cout << "corvane serve: stopped after " << server.requestCount() << " requests" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "corvane serve: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace corvane::tools
