@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the host, packs the minimal example game and runs it
-# headless, as a phone would start it: the consent is accepted, the scripts start, and the
-# run ends once the scripts' OnInitOK line has appeared.
+# The demo game end to end: packs examples/demo twice (the installed version and a newer
+# content version), serves the newer one with `corvane serve` on loopback, and runs the host
+# headless as a phone would start: consent accepted, hot update on. The log shows the update
+# events and progress texts, the script archive unpacked, "OnInitOK" and the newer scripts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,13 +13,55 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)" --target corvane
+corvane="$build/corvane"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$build/corvane" pack examples/minimal -o "$work/out" --settings examples/minimal/settings.json -q
-"$build/corvane" run --package "$work/out/game.apk" --data-dir "$work/data" \
-  --settings examples/minimal/settings.json --consent accept --fast --frames 120 | tee "$work/run.log"
-if ! grep -q "minimal: OnInitOK" "$work/run.log"; then
-  echo "demo: the scripts never reached OnInitOK" >&2
-  exit 1
-fi
-echo "demo: the minimal game started: consent, Main.lua, Logic/Game, OnInitOK"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The installed package (content version 1.0.0).
+"$corvane" pack examples/demo -o "$work/v1" --settings examples/demo/settings.json -q
+# A newer content version: the build configuration says 1.0.1 and the scripts say so too.
+cp -r examples/demo "$work/src2"
+sed -i 's/"resVer": *"[^"]*"/"resVer": "1.0.1"/' "$work/src2/Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt"
+sed -i 's/print("demo: OnInitOK")/print("demo: OnInitOK"); print("demo: running the scripts of content version 1.0.1")/' "$work/src2/Lua/Logic/Game.lua"
+"$corvane" pack "$work/src2" -o "$work/v2" --settings examples/demo/settings.json -q
+
+"$corvane" serve "$work/v2/server" --port 0 --port-file "$work/port" > "$work/serve.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+[ -s "$work/port" ] || { echo "demo: corvane serve did not start:" >&2; cat "$work/serve.log" >&2; exit 1; }
+base="http://127.0.0.1:$(cat "$work/port")"
+mkdir -p "$work/v2/server/VersionsCheck"
+printf '{"parentVersion":"1.0.0","currentVersion":"1.0.1","needUpdates":true,"url":"%s"}\n' "$base" \
+  > "$work/v2/server/VersionsCheck/Android"
+
+# The run's settings: the demo's own plus hot update from the local server.
+python3 - "$work/settings.json" "$base" <<'PY'
+import json, sys
+s = json.load(open("examples/demo/settings.json"))
+s["update"] = {"useHotUpdate": True, "versionCheckUrl": sys.argv[2]}
+json.dump(s, open(sys.argv[1], "w"))
+PY
+
+"$corvane" run --package "$work/v1/game.apk" --data-dir "$work/data" --settings "$work/settings.json" \
+  --consent accept --seconds 3 | tee "$work/run.log"
+
+# What must have happened, in this order.
+expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
+        "Event ApplyFinished" "Download zip exists,unCompress it" "demo: OnInitOK"
+        "demo: running the scripts of content version 1.0.1")
+line=0
+for e in "${expect[@]}"; do
+  at=$(grep -n -F "$e" "$work/run.log" | head -1 | cut -d: -f1 || true)
+  if [ -z "$at" ] || [ "$at" -lt "$line" ]; then
+    echo "demo: \"$e\" is missing or out of order in the host's log" >&2
+    exit 1
+  fi
+  line=$at
+done
+kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
+echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve, unpacked the new scripts, reached OnInitOK"

@@ -297,6 +297,14 @@ void UpdateManagrHelper::ComposeProgress() {
     } else {
         progressLine_ = progressMsg + engine::text::Format("{0:0.}", engineSdk->progress() * 100) + "%";
     }
+    // The line goes to the log too when it changes, at most twice a second.
+    const double now = Eng().time().unscaledTime();
+    if (progressLine_ != loggedLine_ && (progressMsg != loggedMsg_ || now - loggedAt_ >= 0.5)) {
+        Debug("Progress: " + progressLine_);
+        loggedLine_ = progressLine_;
+        loggedMsg_ = progressMsg;
+        loggedAt_ = now;
+    }
     if (auto label = text()) label->SetText(progressLine_);
     if (auto bar = slider(); bar && engineSdk) bar->SetValueWithoutNotify(engineSdk->progress());
 }

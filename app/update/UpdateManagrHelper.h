@@ -114,6 +114,8 @@ private:
     std::string progressMsg;
     std::string progressLine_;
     std::string mobileDataQuestion_;
+    std::string loggedLine_, loggedMsg_;
+    double loggedAt_ = -1;
     bool firstEnableDone_ = false;
     bool exited_ = false;
     bool lookedUp_ = false;
