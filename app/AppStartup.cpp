@@ -10,6 +10,7 @@
 #include "app/bootstrap/LoadingUIManager.h"
 #include "app/bootstrap/Privacys.h"
 #include "app/bridge/LuaBehaviour.h"
+#include "app/bridge/Util.h"
 #include "app/update/RoationTrans.h"
 #include "app/update/RoationTrans2.h"
 #include "app/update/RoationTrans3.h"
@@ -38,6 +39,7 @@ void ApplyHostSettings(const HostSettings& settings) {
 }
 
 void RegisterHostComponents() {
+    UpdateManagrHelper::buildConfigLoader = &Pevrin::Util::LoadBuildConfig;
     engine::ui::RegisterComponents();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<AppMainManager>("AppMainManager");
