@@ -1,7 +1,6 @@
-#include "app/lua/RegisterApp.h"
-
 #include <stdexcept>
 
+#include "app/lua/RegisterApp.h"
 #include "app/sound/SoundManager.h"
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassRegistry.h"
@@ -25,7 +24,7 @@ ResourceManager::LoadAssetType AssetTypeOf(const ClassInfo* type) {
     throw std::invalid_argument("Pevrin.ResourceManager.LoadAsset: " + type->fullName + " is not an asset type");
 }
 
-} // namespace
+}  // namespace
 
 void RegisterSoundManagerClass(engine::lua::ClassRegistry& classes) {
     classes.Class<SoundManager>("SoundManager")
@@ -50,19 +49,19 @@ void RegisterResourceManagerClass(engine::lua::ClassRegistry& classes) {
         .Method("LoadAsset",
                 [](ResourceManager& m, const std::string& abName, std::function<void(Objects)> func,
                    const ClassInfo* loadType, int priority) {
-                    return m.LoadAsset(abName, [func](const Objects& objs) { if (func) func(objs); },
-                                       AssetTypeOf(loadType), priority);
+                    return m.LoadAsset(
+                        abName,
+                        [func](const Objects& objs) {
+                            if (func) func(objs);
+                        },
+                        AssetTypeOf(loadType), priority);
                 })
         .Method("LoadAsset", [](ResourceManager& m, int idIndex, const std::string& abName,
                                 const ClassInfo* loadType) { m.LoadAsset(idIndex, abName, AssetTypeOf(loadType)); })
-        .Method("LoadAsset",
-                [](ResourceManager& m, int idIndex, const std::vector<std::string>& abName, const ClassInfo* loadType) {
-                    m.LoadAsset(idIndex, abName, AssetTypeOf(loadType));
-                })
-        .Method("LoadSceneAsync",
-                [](ResourceManager& m, const std::string& resPath, int idIndex, engine::LoadSceneMode mode) {
-                    m.LoadSceneAsync(resPath, idIndex, mode);
-                })
+        .Method("LoadAsset", [](ResourceManager& m, int idIndex, const std::vector<std::string>& abName,
+                                const ClassInfo* loadType) { m.LoadAsset(idIndex, abName, AssetTypeOf(loadType)); })
+        .Method("LoadSceneAsync", [](ResourceManager& m, const std::string& resPath, int idIndex,
+                                     engine::LoadSceneMode mode) { m.LoadSceneAsync(resPath, idIndex, mode); })
         .Method("Exists", &ResourceManager::Exists)
         .Method("MemClean", &ResourceManager::MemClean)
         .Method("ForceMemClean", &ResourceManager::ForceMemClean)
@@ -71,7 +70,8 @@ void RegisterResourceManagerClass(engine::lua::ClassRegistry& classes) {
         .Field("LoadResourceAsyncCallBack", &ResourceManager::LoadResourceAsyncCallBack)
         .Field("isInitialed", &ResourceManager::isInitialed)
         // Always true; an assignment is accepted and changes nothing.
-        .StaticProperty("useBundle", [] { return ResourceManager::useBundle(); }, [](bool) {});
+        .StaticProperty(
+            "useBundle", [] { return ResourceManager::useBundle(); }, [](bool) {});
 }
 
-} // namespace corvane
+}  // namespace corvane

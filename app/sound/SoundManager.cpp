@@ -15,7 +15,7 @@ std::string Lower(const std::string& s) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void SoundManager::OnEnable() {
     if (_audio_bgm) return;  // made once, on the first enable
@@ -29,7 +29,9 @@ void SoundManager::OnEnable() {
 }
 
 engine::AudioSource& SoundManager::Channel(const std::shared_ptr<engine::AudioSource>& source, const char* call) const {
-    if (!source) throw std::logic_error(std::string("SoundManager.") + call + ": the sound manager has no channels yet (it was never enabled)");
+    if (!source)
+        throw std::logic_error(std::string("SoundManager.") + call +
+                               ": the sound manager has no channels yet (it was never enabled)");
     return *source;
 }
 

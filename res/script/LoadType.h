@@ -4,7 +4,7 @@ namespace Pevrin {
 
 struct LoadType {
     static constexpr int LoadResource = 1;
-    static constexpr int LoadResourceAsync = 2;       // an asset load (single or set) finished
+    static constexpr int LoadResourceAsync = 2;  // an asset load (single or set) finished
     static constexpr int LoadResourceArray = 3;
     static constexpr int LoadResourceArrayAsync = 4;
     static constexpr int LoadResourceScene = 5;
@@ -14,4 +14,4 @@ struct LoadType {
     static constexpr int ForceAsyncEnd = 102;
 };
 
-} // namespace Pevrin
+}  // namespace Pevrin

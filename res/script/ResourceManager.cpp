@@ -27,7 +27,7 @@ double LocalMillisecondsSince1970() {
     return utcMs + double(local.tm_gmtoff) * 1000.0;
 }
 
-} // namespace
+}  // namespace
 
 void ResourceManager::Awake() { sceneObject().DontDestroyOnLoad(); }
 
@@ -64,9 +64,7 @@ void ResourceManager::SetUp() {
 
 std::optional<std::string> ResourceManager::IdToPath(int) { return std::string(); }
 
-std::optional<std::vector<std::string>> ResourceManager::IdToPathArray(const std::vector<int>&) {
-    return std::nullopt;
-}
+std::optional<std::vector<std::string>> ResourceManager::IdToPathArray(const std::vector<int>&) { return std::nullopt; }
 
 ResourceManager::ResConfigPtr ResourceManager::GetResConfig(const std::string& path) {
     if (!mAssetBundleLoader) return nullptr;
@@ -77,8 +75,8 @@ ResourceManager::ResConfigPtr ResourceManager::GetResConfig(const std::string& p
     return std::make_shared<res::BundleResConfig>(path, std::move(bundles));
 }
 
-std::optional<ResourceManager::ResConfigArray>
-ResourceManager::GetResConfigArray(const std::vector<std::string>& resPathArray) {
+std::optional<ResourceManager::ResConfigArray> ResourceManager::GetResConfigArray(
+    const std::vector<std::string>& resPathArray) {
     ResConfigArray configs;
     configs.reserve(resPathArray.size());
     for (auto& path : resPathArray) {
@@ -114,11 +112,13 @@ int ResourceManager::LoadAsset(const std::string& abName, ObjectArrayAction func
 void ResourceManager::LoadAsset(int idIndex, const std::string& abName, LoadAssetType loadType) {
     const int index = Request(abName, loadType, res::ResourcePriority_Def);
     if (index == -1) {
-        if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, ObjectPtr());
+        if (!LoadResourceAsyncCallBack.empty())
+            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, ObjectPtr());
         return;
     }
     Facade().RegisterCallBack(index, [this, idIndex](int, const ObjectPtr& obj) {
-        if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, obj);
+        if (!LoadResourceAsyncCallBack.empty())
+            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, obj);
     });
 }
 
@@ -130,7 +130,8 @@ void ResourceManager::LoadAsset(int idIndex, const std::vector<std::string>& abN
         return;
     }
     Facade().RegisterArrayCallBack(index, [this, idIndex](int, const std::vector<ObjectPtr>& objs) {
-        if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, objs);
+        if (!LoadResourceAsyncCallBack.empty())
+            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, objs);
     });
 }
 
@@ -156,4 +157,4 @@ void ResourceManager::ForceMemClean() { Notify(LoadType::ForceMemClean); }
 void ResourceManager::ForceAsyncEnd() { Notify(LoadType::ForceAsyncEnd); }
 void ResourceManager::MemCleanUp() { Facade().ForceMemClean(); }
 
-} // namespace Pevrin
+}  // namespace Pevrin

@@ -84,4 +84,4 @@ private:
     int Request(const std::string& abName, LoadAssetType loadType, int priority);
 };
 
-} // namespace Pevrin
+}  // namespace Pevrin

@@ -9,7 +9,7 @@ std::shared_ptr<AudioDevice>& Slot() {
     static std::shared_ptr<AudioDevice> device = std::make_shared<NullAudioDevice>();
     return device;
 }
-} // namespace
+}  // namespace
 
 AudioDevice& AudioDevice::Current() { return *Slot(); }
 
@@ -17,4 +17,4 @@ void AudioDevice::SetCurrent(std::shared_ptr<AudioDevice> device) {
     Slot() = device ? std::move(device) : std::make_shared<NullAudioDevice>();
 }
 
-} // namespace engine
+}  // namespace engine

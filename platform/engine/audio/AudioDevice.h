@@ -22,4 +22,4 @@ public:
     static void SetCurrent(std::shared_ptr<AudioDevice> device);
 };
 
-} // namespace engine
+}  // namespace engine

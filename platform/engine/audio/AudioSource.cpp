@@ -40,4 +40,4 @@ void AudioSource::OnDestroy() {
     if (clipPlaying_ || !oneShotEnds_.empty()) Stop();
 }
 
-} // namespace engine
+}  // namespace engine

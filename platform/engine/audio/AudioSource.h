@@ -35,4 +35,4 @@ private:
     std::vector<double> oneShotEnds_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -17,4 +17,4 @@ int NullAudioDevice::PlayCount(const std::string& clip) const {
     return n;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -37,4 +37,4 @@ private:
     int stops_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

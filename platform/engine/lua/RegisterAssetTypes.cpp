@@ -31,4 +31,4 @@ void RegisterAssetTypes(ClassRegistry& classes) {
         .Method("Stop", &AudioSource::Stop);
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -3,7 +3,6 @@
 // clip through SoundManager, and print what they received; the test reads the output. The
 // update driver reads the package's build configuration through the same manager.
 #include <gtest/gtest.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,7 +152,7 @@ TEST(ScriptLoadsEndToEnd, AssetSetUnknownPathSceneAndSoundFromThePackagesScripts
     // Bundles arrive from worker threads while frames run unpaced: run until the scene is
     // reported (or the frame limit), then quit.
     HostRun run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent", "accept",
-             "--fast", "--frames", "2000000"});
+                 "--fast", "--frames", "2000000"});
     run.ReadUntil("e2e: scene");
     ASSERT_EQ(run.Quit(), 0) << run.transcript;
     const std::string& t = run.transcript;
@@ -175,4 +174,4 @@ TEST(ScriptLoadsEndToEnd, AssetSetUnknownPathSceneAndSoundFromThePackagesScripts
     EXPECT_EQ(t.find("cannot be loaded"), std::string::npos) << t;
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,8 @@ protected:
     std::vector<std::string> PlayedOn(const std::shared_ptr<engine::AudioSource>& source) const {
         std::vector<std::string> out;
         for (auto& p : device->played())
-            if (p.sourceId == source->InstanceId()) out.push_back(p.clip + (p.oneShot ? " once" : p.loop ? " loop" : ""));
+            if (p.sourceId == source->InstanceId())
+                out.push_back(p.clip + (p.oneShot ? " once" : p.loop ? " loop" : ""));
         return out;
     }
 
@@ -135,4 +136,4 @@ TEST(SoundManagerBeforeEnable, CallsBeforeTheChannelsExistNameTheCall) {
         std::logic_error);
 }
 
-} // namespace
+}  // namespace

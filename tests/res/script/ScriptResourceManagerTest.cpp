@@ -167,9 +167,13 @@ TEST_F(ScriptResourceManagerTest, UnknownPathsAreReportedInsideTheCall) {
     mgr->LoadAsset(8, std::vector<std::string>{"Assets/UI/Panel.txt", "Assets/Missing.txt"}, std::nullopt);
     EXPECT_THAT(TakeCalls(), ElementsAre("2 8"));
     std::vector<std::string> hostSide;
-    EXPECT_EQ(mgr->LoadAsset("Assets/Missing.txt", [&](const std::vector<Pevrin::ResourceManager::ObjectPtr>& objs) {
-        hostSide.push_back(objs.size() == 1 && !objs[0] ? "one none" : "other");
-    }, std::nullopt, 0), 0);
+    EXPECT_EQ(mgr->LoadAsset(
+                  "Assets/Missing.txt",
+                  [&](const std::vector<Pevrin::ResourceManager::ObjectPtr>& objs) {
+                      hostSide.push_back(objs.size() == 1 && !objs[0] ? "one none" : "other");
+                  },
+                  std::nullopt, 0),
+              0);
     EXPECT_THAT(hostSide, ElementsAre("one none"));
 }
 
@@ -188,9 +192,12 @@ TEST_F(ScriptResourceManagerTest, SingleAndSetLoadsReportTheirAssets) {
 TEST_F(ScriptResourceManagerTest, HostSideLoadGivesTheAssetInAOneElementArray) {
     Frame();
     std::vector<std::string> got;
-    mgr->LoadAsset("Assets/UI/Icon.txt", [&](const std::vector<Pevrin::ResourceManager::ObjectPtr>& objs) {
-        for (auto& o : objs) got.push_back(o ? o->Name() : "none");
-    }, std::nullopt, 0);
+    mgr->LoadAsset(
+        "Assets/UI/Icon.txt",
+        [&](const std::vector<Pevrin::ResourceManager::ObjectPtr>& objs) {
+            for (auto& o : objs) got.push_back(o ? o->Name() : "none");
+        },
+        std::nullopt, 0);
     for (int i = 0; i < 10 && got.empty(); ++i) {
         manual->FinishAll();
         Frame();
@@ -218,7 +225,8 @@ TEST_F(ScriptResourceManagerTest, ProvidersFollowTheManifest) {
 TEST_F(ScriptResourceManagerTest, MemCleanOnlyNotifiesWhileMemCleanUpUnloadsUnusedBundlesNextTick) {
     Frame();
     std::vector<Pevrin::ResourceManager::ObjectPtr> held;
-    mgr->LoadAsset("Assets/Common/Font.txt", [&](const auto& objs) { held = objs; }, std::nullopt, 0);
+    mgr->LoadAsset(
+        "Assets/Common/Font.txt", [&](const auto& objs) { held = objs; }, std::nullopt, 0);
     for (int i = 0; i < 10 && held.empty(); ++i) {
         manual->FinishAll();
         Frame();
@@ -252,4 +260,4 @@ TEST_F(ScriptResourceManagerTest, SecondSceneLoadReplacesTheCallbackSoOnlyItsIdI
     EXPECT_EQ(eng->scenes().activeScene().name(), "Town");
 }
 
-} // namespace
+}  // namespace

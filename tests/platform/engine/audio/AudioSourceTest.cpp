@@ -87,4 +87,4 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClip) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-} // namespace
+}  // namespace
