@@ -55,9 +55,17 @@ void ResourceManager::SetUp() {
     auto& facade = Facade();
     facade.IdToPath = &ResourceManager::IdToPath;
     facade.IdToPathArray = &ResourceManager::IdToPathArray;
-    // The facade is process-wide and this component lives as long as the process's host.
-    facade.GetResConfig = [this](const std::string& path) { return GetResConfig(path); };
-    facade.GetResConfigArray = [this](const std::vector<std::string>& paths) { return GetResConfigArray(paths); };
+    // The facade is process-wide and may outlive this component (a host that starts over):
+    // a provider of a component that is gone knows no path.
+    auto self = Self();
+    facade.GetResConfig = [self](const std::string& path) -> ResConfigPtr {
+        auto me = self.lock();
+        return me ? me->GetResConfig(path) : nullptr;
+    };
+    facade.GetResConfigArray = [self](const std::vector<std::string>& paths) -> std::optional<ResConfigArray> {
+        auto me = self.lock();
+        return me ? me->GetResConfigArray(paths) : std::nullopt;
+    };
     facade.Init(true);
     if (ResourceInitialedFinbished) ResourceInitialedFinbished();
 }
@@ -112,13 +120,11 @@ int ResourceManager::LoadAsset(const std::string& abName, ObjectArrayAction func
 void ResourceManager::LoadAsset(int idIndex, const std::string& abName, LoadAssetType loadType) {
     const int index = Request(abName, loadType, res::ResourcePriority_Def);
     if (index == -1) {
-        if (!LoadResourceAsyncCallBack.empty())
-            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, ObjectPtr());
+        Report(LoadType::LoadResourceAsync, idIndex, ObjectPtr());
         return;
     }
-    Facade().RegisterCallBack(index, [this, idIndex](int, const ObjectPtr& obj) {
-        if (!LoadResourceAsyncCallBack.empty())
-            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, obj);
+    Facade().RegisterCallBack(index, [self = Self(), idIndex](int, const ObjectPtr& obj) {
+        if (auto me = self.lock()) me->Report(LoadType::LoadResourceAsync, idIndex, obj);
     });
 }
 
@@ -126,12 +132,11 @@ void ResourceManager::LoadAsset(int idIndex, const std::vector<std::string>& abN
     const int index = loadType ? Facade().LoadResourceAsync(abName, loadType, res::ResourcePriority_Def)
                                : Facade().LoadResourceAsync(abName, res::ResourcePriority_Def);
     if (index == -1) {
-        if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex);
+        Report(LoadType::LoadResourceAsync, idIndex);  // two arguments only
         return;
     }
-    Facade().RegisterArrayCallBack(index, [this, idIndex](int, const std::vector<ObjectPtr>& objs) {
-        if (!LoadResourceAsyncCallBack.empty())
-            LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceAsync, idIndex, objs);
+    Facade().RegisterArrayCallBack(index, [self = Self(), idIndex](int, const std::vector<ObjectPtr>& objs) {
+        if (auto me = self.lock()) me->Report(LoadType::LoadResourceAsync, idIndex, objs);
     });
 }
 
@@ -141,20 +146,21 @@ std::shared_ptr<engine::AsyncOperation> ResourceManager::LoadSceneAsync(const st
     // Every report of the scene loader comes in a later tick, so replacing the callback now
     // misses none. The scripts set their function before loading scenes.
     Facade().RegisterSceneLoadedCallBack(
-        [this, idIndex](const std::string&, res::ResourceCallback::LoadSceneState state, float, int) {
-            if (state == res::ResourceCallback::LoadSceneState::Finished)
-                LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceSceneAsync, idIndex);
+        [self = Self(), idIndex](const std::string&, res::ResourceCallback::LoadSceneState state, float, int) {
+            auto me = self.lock();
+            if (me && state == res::ResourceCallback::LoadSceneState::Finished)
+                me->LoadResourceAsyncCallBack.Invoke(LoadType::LoadResourceSceneAsync, idIndex);
         });
     return nullptr;
 }
 
-void ResourceManager::Notify(int code) {
-    if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(code);
+std::weak_ptr<ResourceManager> ResourceManager::Self() {
+    return std::static_pointer_cast<ResourceManager>(shared_from_this());
 }
 
-void ResourceManager::MemClean() { Notify(LoadType::MemClean); }
-void ResourceManager::ForceMemClean() { Notify(LoadType::ForceMemClean); }
-void ResourceManager::ForceAsyncEnd() { Notify(LoadType::ForceAsyncEnd); }
+void ResourceManager::MemClean() { Report(LoadType::MemClean); }
+void ResourceManager::ForceMemClean() { Report(LoadType::ForceMemClean); }
+void ResourceManager::ForceAsyncEnd() { Report(LoadType::ForceAsyncEnd); }
 void ResourceManager::MemCleanUp() { Facade().ForceMemClean(); }
 
 }  // namespace Pevrin

@@ -80,8 +80,14 @@ public:
 
 private:
     void SetUp();
-    void Notify(int code);
     int Request(const std::string& abName, LoadAssetType loadType, int priority);
+    // Callbacks left in the process-wide facade hold the component weakly.
+    std::weak_ptr<ResourceManager> Self();
+    // Calls the script function with these arguments when it is set.
+    template <class... A>
+    void Report(const A&... args) {
+        if (!LoadResourceAsyncCallBack.empty()) LoadResourceAsyncCallBack.Invoke(args...);
+    }
 };
 
 }  // namespace Pevrin
