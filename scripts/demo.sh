@@ -2,7 +2,8 @@
 # The demo game end to end: packs examples/demo twice (the installed version and a newer
 # content version), serves the newer one with `corvane serve` on loopback, and runs the host
 # headless as a phone would start: consent accepted, hot update on. The log shows the update
-# events and progress texts, the script archive unpacked, "OnInitOK" and the newer scripts.
+# events and progress texts, the script archive unpacked, "OnInitOK", an asset, a clip and a
+# scene loaded by the scripts, and the scripts reading the new content version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -24,10 +25,9 @@ trap cleanup EXIT
 
 # The installed package (content version 1.0.0).
 "$corvane" pack examples/demo -o "$work/v1" --settings examples/demo/settings.json -q
-# A newer content version: the build configuration says 1.0.1 and the scripts say so too.
+# A newer content version: the build configuration says 1.0.1.
 cp -r examples/demo "$work/src2"
 sed -i 's/"resVer": *"[^"]*"/"resVer": "1.0.1"/' "$work/src2/Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt"
-sed -i 's/print("demo: OnInitOK")/print("demo: OnInitOK"); print("demo: running the scripts of content version 1.0.1")/' "$work/src2/Lua/Logic/Game.lua"
 "$corvane" pack "$work/src2" -o "$work/v2" --settings examples/demo/settings.json -q
 
 "$corvane" serve "$work/v2/server" --port 0 --port-file "$work/port" > "$work/serve.log" 2>&1 &
@@ -53,7 +53,11 @@ PY
 # What must have happened, in this order.
 expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
         "Event ApplyFinished" "Download zip exists,unCompress it" "demo: OnInitOK"
-        "demo: running the scripts of content version 1.0.1")
+        "demo: asset loaded: " "demo: sound played: " "demo: scene loaded: Town, Square true")
+grep -q -F "demo: content version 1.0.1" "$work/run.log" || {
+  echo "demo: the scripts did not read the new content version 1.0.1" >&2
+  exit 1
+}
 line=0
 for e in "${expect[@]}"; do
   at=$(grep -n -F "$e" "$work/run.log" | head -1 | cut -d: -f1 || true)
@@ -64,4 +68,4 @@ for e in "${expect[@]}"; do
   line=$at
 done
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve, unpacked the new scripts, reached OnInitOK"
+echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene"
