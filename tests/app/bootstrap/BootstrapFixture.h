@@ -15,6 +15,7 @@
 #include "app/host/LuaConst.h"
 #include "app/host/LuaManager.h"
 #include "log/BaseLogSystem.h"
+#include "log/LevelPrint.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -68,6 +69,7 @@ protected:
         Pevrin::Util::ResetCaches();
         LuaConst::Reset();
         com::Log::plugin::log::BaseLogSystem::Reset();
+        LevelPrint::level = PrintLevel::Debug;  // scripts may change the threshold
     }
 
     void Frames(int n) {
