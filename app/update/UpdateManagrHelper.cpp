@@ -154,12 +154,30 @@ void UpdateManagrHelper::OnUpdateManagerCallEnd() {
     if (fs::exists(staged, ec)) {
         Debug(engine::text::Format("Download zip exists,unCompress it .{0}", staged));
         UnpackInto(staged);
+        RecordContentVersion();
         return;
     }
     std::weak_ptr<UpdateManagrHelper> self = std::static_pointer_cast<UpdateManagrHelper>(shared_from_this());
     GetAppVersion([self](const std::string& appVer, const std::string& resVer, bool needsNew) {
         if (auto me = self.lock(); me && me->IsAlive()) me->OnVersion(appVer, resVer, needsNew);
     });
+}
+
+void UpdateManagrHelper::RecordContentVersion() {
+    // The scripts just unpacked belong to the content version the update brought. Remembering
+    // it keeps the next start from taking the version change for a new install and unpacking
+    // the package's older archive over them.
+    if (!buildConfigLoader) return;
+    buildConfigLoader(
+        _versionTextUrl,
+        [](Pevrin::BuildConfigMapPtr map) {
+            const std::string resVer = Pevrin::Util::GetValueInBuildConfig<std::string>(map, "resVer");
+            if (!resVer.empty()) SetPreAppVersion(resVer);
+        },
+        [](const std::string& error) {
+            LevelPrint::WarningMsg("the updated content version is unknown (" + error +
+                                   "); the next start unpacks the package's scripts again");
+        });
 }
 
 void UpdateManagrHelper::GetAppVersion(VersionCallback callback) {

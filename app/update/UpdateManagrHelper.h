@@ -86,6 +86,8 @@ public:
 
     void StartUpdate();
     void OnUpdateManagerCallEnd();
+    // After a downloaded archive is unpacked: stores the content version of the updated content.
+    static void RecordContentVersion();
     void OnUpdateExitting();
     void OnUpdateEvenet(KarvoSDK::EventId id, KarvoSDK::UpdateManager* updateManager);
     // Unpacks the archive into the folder; silent on failure (what was written stays).

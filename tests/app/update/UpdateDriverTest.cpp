@@ -108,7 +108,7 @@ TEST_F(UpdateDriverTest, AWrongPasswordUnpacksNothingAndTheDriverStillExits) {
 TEST_F(UpdateDriverTest, AStagedArchiveIsUnpackedAndDeletedOneFrameLater) {
     WriteArchive(dir / "data/download/_wyp.zip", {{"Main.lua", "-- staged"}});
     StartEngine();
-    eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, "2");
+    eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, "1");  // the update brought "2"
     bool stagedKeptWhileUnpacked = false;
     onLine = [&](const std::string& line) {
         if (line.find(Karvo::Settings::unCompress) != std::string::npos)
@@ -118,9 +118,18 @@ TEST_F(UpdateDriverTest, AStagedArchiveIsUnpackedAndDeletedOneFrameLater) {
     Frames(1);
     EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- staged");
     EXPECT_TRUE(stagedKeptWhileUnpacked);  // deleted by the per-frame step that follows
-    EXPECT_TRUE(configPaths.empty());      // no version bookkeeping on this road
     EXPECT_EQ(Count("Download zip exists,unCompress it ."), 1u);
     EXPECT_FALSE(Exists(dir / "data/download/_wyp.zip"));
+    EXPECT_EQ(exits, 1);
+    // The updated content's version is remembered, so the next start keeps the new scripts
+    // instead of unpacking the package's older archive over them.
+    EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");
+    StartEngine();
+    exits = 0;
+    AttachDriver();
+    Frames(1);
+    EXPECT_EQ(Pevrin::Util::appVersionState, "Common");
+    EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- staged");
     EXPECT_EQ(exits, 1);
 }
 
