@@ -89,6 +89,11 @@ public:
                         Mib(m.downloadSize() - m.bytesDownloaded()) + " MiB to download");
                 break;
             case EventId::DownloadFinished:
+                if (options_.downloadOnly) {
+                    Finish(kUpToDate, "downloaded: " + std::to_string(m.numberOfFiles()) +
+                                          " files staged; the next run applies them");
+                    break;
+                }
                 m.SetVerifyMode(options_.strict ? VerifyMode::Strict : VerifyMode::Relaxed);
                 applying_ = true;
                 m.StartApplyUpdate();
@@ -288,6 +293,7 @@ void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
     cmd->add_option("--fps", o.fps, "Frames per second (default 0: as fast as answers arrive)")
         ->check(CLI::Range(0, 1000));
     cmd->add_flag("--stats", o.stats, "Print the transfer's throughput and the main thread's cost per frame");
+    cmd->add_flag("--download-only", o.downloadOnly, "Stage the changed files and stop; the next run applies them");
     cmd->add_option("--give-up", o.giveUp, "Stop after N rounds of 101 failed requests (default 1)")
         ->check(CLI::Range(1, 1000000));
 }

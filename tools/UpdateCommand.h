@@ -30,6 +30,8 @@ struct UpdateOptions {
     int giveUp = 1;
     // Print the transfer's throughput and the main thread's cost per frame at the end.
     bool stats = false;
+    // Stop once the files are staged, leaving the apply to the next run (prefetching content).
+    bool downloadOnly = false;
 };
 
 void AddUpdateCommand(CLI::App& app, UpdateOptions& options);

@@ -75,11 +75,11 @@ TEST_F(UpdateCommandTest, AStagedFileCorruptedBetweenRunsIsReportedByAStrictAppl
     WriteVersion(dir / "www/v1", files);
     Nginx nginx(dir / "www");
     url = nginx.baseUrl() + "/v1";
-    // Stop right after the download: staging holds the plan and the staged file.
+    // Stop once the download is staged: staging holds the plan and the staged file.
     {
-        CorvaneProcess child({"update", "--url", url, "--data-dir", dir / "data", "--verbose"}, dir / "stderr.txt");
-        ASSERT_TRUE(child.WaitForLine("DownloadFinished", 30s));
-        child.Kill();
+        CorvaneProcess child({"update", "--url", url, "--data-dir", dir / "data", "--download-only"},
+                             dir / "stderr.txt");
+        ASSERT_EQ(child.Wait(60s), 0);
     }
     std::string staged = ReadBytes(dir / "data/update/a.bin.update");
     ASSERT_EQ(staged.size(), 100000u);
@@ -87,16 +87,16 @@ TEST_F(UpdateCommandTest, AStagedFileCorruptedBetweenRunsIsReportedByAStrictAppl
     WriteBytes(dir / "data/update/a.bin.update", staged);
     // The next run verifies what it resumes: the damaged file is fetched again.
     EXPECT_EQ(Update({"--strict", "--verbose"}), 0) << Stderr();
-    EXPECT_TRUE(HoldsExactly(dir / "data/download", files));
+    EXPECT_TRUE(HoldsExactly(dir / "data/download", files)) << Stderr() << out;
 
     // Damage a staged file under a plan that is already being applied.
     WriteBytes(dir / "www/v1/a.bin", std::string(100000, 'c'));
     files["a.bin"] = std::string(100000, 'c');
     WriteVersion(dir / "www/v1", files);
     {
-        CorvaneProcess child({"update", "--url", url, "--data-dir", dir / "data", "--verbose"}, dir / "stderr.txt");
-        ASSERT_TRUE(child.WaitForLine("DownloadFinished", 30s));
-        child.Kill();
+        CorvaneProcess child({"update", "--url", url, "--data-dir", dir / "data", "--download-only"},
+                             dir / "stderr.txt");
+        ASSERT_EQ(child.Wait(60s), 0);
     }
     WriteBytes(dir / "data/download/.apply", "");
     staged = ReadBytes(dir / "data/update/a.bin.update");
