@@ -27,4 +27,9 @@ function Game.OnInitOK()
     rm:LoadAsset(1, "Assets/Demo/Text/Welcome.txt", TextAsset)
 end
 
+function Game.OnApplicationFocusOut() out("paused") end
+function Game.OnApplicationFocusIn() out("resumed") end
+function Game.OnApplicationFocus() end
+function Game.OnApplicationQuit() out("quit") end
+
 return Game
