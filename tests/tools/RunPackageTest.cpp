@@ -2,83 +2,22 @@
 // line, the scripts started, and life-cycle commands sent on standard input.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
-extern char** environ;
-
 namespace {
+
+using Child = testing_support::ChildProcess;
 
 std::string Binary() {
     const char* bin = std::getenv("CORVANE_BINARY");
     return bin ? bin : "corvane";
 }
-
-// A child process with its standard input and output on pipes.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        toChild_ = in[1];
-        fromChild_ = fdopen(out[0], "r");
-    }
-    ~Child() {
-        CloseInput();
-        if (fromChild_) fclose(fromChild_);
-        if (pid_ > 0) Wait();
-    }
-    // Reads lines into the transcript until one contains `text`; false at end of output.
-    bool ReadUntil(const std::string& text) {
-        char line[4096];
-        while (fromChild_ && fgets(line, sizeof line, fromChild_)) {
-            transcript += line;
-            if (std::string(line).find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    void Send(const std::string& text) {
-        if (write(toChild_, text.data(), text.size()) < 0) ADD_FAILURE() << "cannot write to the child";
-    }
-    void CloseInput() {
-        if (toChild_ >= 0) close(toChild_);
-        toChild_ = -1;
-    }
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string transcript;
-
-private:
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    FILE* fromChild_ = nullptr;
-};
 
 int Pack(const testing_support::TempDir& dir) {
     const std::string cmd = Binary() + " pack " + dir / "src" + " -o " + dir / "out" + " --settings " + dir / "src/settings.json" +
@@ -118,7 +57,7 @@ function Game.OnApplicationQuit() print("example: Quit") end)");
     ASSERT_TRUE(run.ReadUntil("example: tick 20")) << run.transcript;
     run.Send("pause\nresume\nfocus\nbogus\nquit\n");
     run.CloseInput();
-    run.ReadUntil("\x01never");  // to the end of the output
+    run.ReadToEnd();
     EXPECT_EQ(run.Wait(), 0) << run.transcript;
     const std::string& t = run.transcript;
     auto at = [&](const char* s) { return t.find(s); };
@@ -144,14 +83,14 @@ TEST(RunPackage, WithoutAnAnswerTheRunWaitsOnThePanelAndDeclineQuits) {
     Child waiting({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--fast", "--frames",
                    "200"});
     waiting.CloseInput();
-    waiting.ReadUntil("\x01never");
+    waiting.ReadToEnd();
     EXPECT_EQ(waiting.Wait(), 0);
     EXPECT_EQ(waiting.transcript.find("example: Main"), std::string::npos) << waiting.transcript;
 
     Child declining({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent",
                      "decline", "--fast", "--frames", "2000000"});
     declining.CloseInput();
-    declining.ReadUntil("\x01never");
+    declining.ReadToEnd();
     EXPECT_EQ(declining.Wait(), 0);  // quit by the decline button, long before the frame limit
     EXPECT_NE(declining.transcript.find("consent: declined"), std::string::npos) << declining.transcript;
     EXPECT_EQ(declining.transcript.find("example: Main"), std::string::npos);

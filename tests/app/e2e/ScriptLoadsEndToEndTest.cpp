@@ -3,9 +3,6 @@
 // clip through SoundManager, and print what they received; the test reads the output. The
 // update driver reads the package's build configuration through the same manager.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,71 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-// `corvane run` with its standard input and output on pipes.
-class HostRun {
-public:
-    explicit HostRun(std::vector<std::string> args) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        toChild_ = in[1];
-        fromChild_ = fdopen(out[0], "r");
-    }
-    ~HostRun() {
-        Quit();
-        if (fromChild_) fclose(fromChild_);
-        if (pid_ > 0) Wait();
-    }
-    // Reads lines into the transcript until one contains `text`; false at the end of output.
-    bool ReadUntil(const std::string& text) {
-        char line[4096];
-        while (fromChild_ && fgets(line, sizeof line, fromChild_)) {
-            transcript += line;
-            if (std::string(line).find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Asks the host to quit, then reads to the end; the exit code.
-    int Quit() {
-        if (toChild_ < 0) return -1;
-        if (write(toChild_, "quit\n", 5) < 0) ADD_FAILURE() << "cannot write to the host";
-        close(toChild_);
-        toChild_ = -1;
-        ReadUntil("\x01never");
-        return Wait();
-    }
-    std::string transcript;
-
-private:
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    FILE* fromChild_ = nullptr;
-};
+// `corvane run` driven like a user: asks it to quit, then reads to the end; the exit code.
+int Quit(testing_support::ChildProcess& host) {
+    host.Send("quit\n");
+    host.CloseInput();
+    host.ReadToEnd();
+    return host.Wait();
+}
 
 std::string Binary() {
     const char* bin = std::getenv("CORVANE_BINARY");
@@ -151,10 +95,10 @@ TEST(ScriptLoadsEndToEnd, AssetSetUnknownPathSceneAndSoundFromThePackagesScripts
 
     // Bundles arrive from worker threads while frames run unpaced: run until the scene is
     // reported (or the frame limit), then quit.
-    HostRun run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent", "accept",
+    testing_support::ChildProcess run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent", "accept",
                  "--fast", "--frames", "2000000"});
     run.ReadUntil("e2e: scene");
-    ASSERT_EQ(run.Quit(), 0) << run.transcript;
+    ASSERT_EQ(Quit(run), 0) << run.transcript;
     const std::string& t = run.transcript;
     auto at = [&](const std::string& s) {
         auto p = t.find("e2e: " + s);

@@ -1,0 +1,39 @@
+#pragma once
+// A child process with its standard input and output (and error) on pipes, for tests that
+// drive a real program the way a user at a terminal would: read its output up to a line,
+// type commands, close the input, wait for the exit code.
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+public:
+    // args[0] is the program's path.
+    explicit ChildProcess(const std::vector<std::string>& args);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Reads lines into the transcript until one contains `text`; false at the end of output.
+    bool ReadUntil(const std::string& text);
+    // Reads to the end of output.
+    void ReadToEnd();
+    bool Send(const std::string& text);
+    void CloseInput();
+    // Waits for the end: the exit code, or -1 when it did not exit normally.
+    int Wait();
+
+    std::string transcript;
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    FILE* fromChild_ = nullptr;
+};
+
+} // namespace testing_support
