@@ -27,19 +27,4 @@ HostSettings HostSettings::Load(const std::string& path) {
     return s;
 }
 
-const nlohmann::json* HostSettings::Find(const std::string& dottedKey) const {
-    const nlohmann::json* at = &root_;
-    size_t start = 0;
-    while (true) {
-        size_t dot = dottedKey.find('.', start);
-        std::string part = dottedKey.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!at->is_object()) return nullptr;
-        auto it = at->find(part);
-        if (it == at->end()) return nullptr;
-        at = &*it;
-        if (dot == std::string::npos) return at;
-        start = dot + 1;
-    }
-}
-
 } // namespace corvane

@@ -19,7 +19,24 @@ public:
     static HostSettings Load(const std::string& path);
 
     bool Has(const std::string& dottedKey) const { return Find(dottedKey) != nullptr; }
-    const nlohmann::json* Find(const std::string& dottedKey) const;
+    const nlohmann::json* Find(const std::string& dottedKey) const { return FindIn(root_, dottedKey); }
+    // The value under a dotted key in any JSON object; null when a step is missing or not an
+    // object. Inline, so layers that only see the JSON (services) share the same lookup.
+    static const nlohmann::json* FindIn(const nlohmann::json& root, const std::string& dottedKey) {
+        const nlohmann::json* at = &root;
+        size_t start = 0;
+        while (true) {
+            const size_t dot = dottedKey.find('.', start);
+            const std::string part =
+                dottedKey.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            if (!at->is_object()) return nullptr;
+            auto it = at->find(part);
+            if (it == at->end()) return nullptr;
+            at = &*it;
+            if (dot == std::string::npos) return at;
+            start = dot + 1;
+        }
+    }
 
     template <class T>
     T Get(const std::string& dottedKey, T fallback) const {

@@ -18,20 +18,7 @@ class Reader {
 public:
     Reader(const json& root, const std::string& source) : root_(root), source_(source) {}
 
-    const json* Find(const std::string& key) const {
-        const json* at = &root_;
-        size_t start = 0;
-        while (true) {
-            size_t dot = key.find('.', start);
-            std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-            if (!at->is_object()) return nullptr;
-            auto it = at->find(part);
-            if (it == at->end()) return nullptr;
-            at = &*it;
-            if (dot == std::string::npos) return at;
-            start = dot + 1;
-        }
-    }
+    const json* Find(const std::string& key) const { return corvane::HostSettings::FindIn(root_, key); }
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
         std::string where = source_.empty() ? "" : " (" + source_ + ")";
         throw std::runtime_error("host settings" + where + ": \"" + key + "\" " + what);

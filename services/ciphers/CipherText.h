@@ -4,9 +4,12 @@
 // hexadecimal pairs.
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/filter/Utf16Text.h"
 
 namespace corvane::services {
 
@@ -22,6 +25,19 @@ std::vector<uint8_t> HexDecodePairs(std::string_view text, const char* who);
 
 inline std::span<const uint8_t> BytesOf(std::string_view s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// Decrypts with either cipher and reads the bytes as text: a decryption failure names `who`;
+// bytes that are not UTF-8 become U+FFFD.
+template <class Cipher>
+std::string DecryptToText(const Cipher& cipher, std::span<const uint8_t> bytes, const char* who) {
+    std::vector<uint8_t> plain;
+    try {
+        plain = cipher.Decrypt(bytes);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(who) + ": " + e.what());
+    }
+    return ToUtf8(ToUtf16(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
 }
 
 } // namespace corvane::services

@@ -33,14 +33,7 @@ std::string DESEncrypt::EncryptString(const std::string& plainText) {
 std::string DESEncrypt::DecryptString(const std::string& cipherText) {
     const char* who = "DESEncrypt.DecryptString";
     auto cipher = Cipher(who);
-    auto bytes = Base64DecodeText(cipherText, who);
-    std::vector<uint8_t> plain;
-    try {
-        plain = cipher.Decrypt(bytes);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(std::string(who) + ": " + e.what());
-    }
-    return ToUtf8(ToUtf16(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
+    return DecryptToText(cipher, Base64DecodeText(cipherText, who), who);
 }
 
 void DESEncrypt::test() {

@@ -32,12 +32,5 @@ std::string MD5ToolsMgr::Encrypt(const std::string& Text, const std::optional<st
 std::string MD5ToolsMgr::Decrypt(const std::string& Text, const std::optional<std::string>& /*key*/) {
     const char* who = "MD5ToolsMgr.Decrypt";
     auto cipher = Cipher(who);
-    auto bytes = HexDecodePairs(Text, who);
-    std::vector<uint8_t> plain;
-    try {
-        plain = cipher.Decrypt(bytes);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(std::string(who) + ": " + e.what());
-    }
-    return ToUtf8(ToUtf16(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
+    return DecryptToText(cipher, HexDecodePairs(Text, who), who);
 }

@@ -1,5 +1,7 @@
 #include "update/android/FoldName.h"
 
+#include "platform/engine/gui/Utf8.h"
+
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -26,24 +28,6 @@ size_t Decode(std::string_view text, size_t i, char32_t& cp) {
         cp = (cp << 6) | (c & 0x3F);
     }
     return len;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 char32_t FoldChar(char32_t c) {
@@ -85,7 +69,7 @@ std::string FoldName(std::string_view name) {
             ++i;
             continue;
         }
-        Encode(FoldChar(cp), out);
+        engine::gui::AppendUtf8(out, FoldChar(cp));
         i += len;
     }
     return out;

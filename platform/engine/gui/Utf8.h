@@ -9,6 +9,8 @@ namespace engine::gui {
 
 // The code point at `i`, moving `i` past it; a malformed byte reads as U+FFFD.
 char32_t DecodeUtf8(std::string_view text, size_t& i);
+// Appends the UTF-8 form of the code point `cp`.
+void AppendUtf8(std::string& out, char32_t cp);
 // East Asian wide and full-width characters (they take a full em).
 bool IsWide(char32_t c);
 // The longest prefix of `text` that is at most `units` UTF-16 code units long.
