@@ -15,9 +15,9 @@
 #include "app/update/RoationTrans2.h"
 #include "app/update/RoationTrans3.h"
 #include "app/update/UpdateManagrHelper.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ui/UiComponents.h"
 #include "platform/zip/ZipReader.h"
 #include "services/ServicesConfig.h"
@@ -95,4 +95,4 @@ std::optional<engine::SceneDescription> PackageFirstScene(const engine::Applicat
     }
 }
 
-} // namespace corvane
+}  // namespace corvane

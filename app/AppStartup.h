@@ -27,4 +27,4 @@ std::optional<engine::SceneDescription> PackageFirstScene(const engine::Applicat
 
 inline constexpr const char* kPackageFirstSceneEntry = "assets/first_scene.json";
 
-} // namespace corvane
+}  // namespace corvane

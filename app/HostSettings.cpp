@@ -21,10 +21,11 @@ HostSettings HostSettings::Load(const std::string& path) {
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error("host settings file \"" + path + "\" is not valid JSON: " + e.what());
     }
-    if (!j.is_object()) throw std::runtime_error("host settings file \"" + path + "\": the top level must be a JSON object");
+    if (!j.is_object())
+        throw std::runtime_error("host settings file \"" + path + "\": the top level must be a JSON object");
     HostSettings s(std::move(j));
     s.source_ = path;
     return s;
 }
 
-} // namespace corvane
+}  // namespace corvane

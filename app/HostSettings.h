@@ -3,10 +3,9 @@
 // (documented in docs/settings.md). Values are looked up by dotted key ("net.timeSources").
 // A missing key gives the caller's default; a file that is missing or not a JSON object is
 // an error naming the file.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace corvane {
 
@@ -48,7 +47,9 @@ public:
             throw std::runtime_error("host settings" + Where() + ": \"" + dottedKey + "\" has the wrong kind of value");
         }
     }
-    std::string GetString(const std::string& k, const std::string& fallback = "") const { return Get<std::string>(k, fallback); }
+    std::string GetString(const std::string& k, const std::string& fallback = "") const {
+        return Get<std::string>(k, fallback);
+    }
 
     const std::string& source() const { return source_; }
     const nlohmann::json& root() const { return root_; }
@@ -59,4 +60,4 @@ private:
     std::string source_;
 };
 
-} // namespace corvane
+}  // namespace corvane

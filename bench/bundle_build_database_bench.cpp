@@ -28,7 +28,8 @@ void BM_BundleBuildDatabaseLoad15000(benchmark::State& state) {
     for (int i = 0; i < kBundles; ++i) {
         text += "bundle_" + std::to_string(i) + ":bundle_" + std::to_string((i + 1) % kBundles) + ",bundle_" +
                 std::to_string((i * 7) % kBundles) + "\n";
-        for (int a = 0; a < 5; ++a) text += " Assets/Game/Area" + std::to_string(i) + "/Asset" + std::to_string(a) + ".png\n";
+        for (int a = 0; a < 5; ++a)
+            text += " Assets/Game/Area" + std::to_string(i) + "/Asset" + std::to_string(a) + ".png\n";
         text += "\n";
     }
     engine::io::File::WriteAllText(bundles + "/_build", text);
@@ -43,4 +44,4 @@ void BM_BundleBuildDatabaseLoad15000(benchmark::State& state) {
 }
 BENCHMARK(BM_BundleBuildDatabaseLoad15000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

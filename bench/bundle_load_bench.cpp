@@ -75,4 +75,4 @@ void BM_BundleRawReadOfTheSameWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BundleRawReadOfTheSameWindow)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

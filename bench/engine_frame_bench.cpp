@@ -60,4 +60,4 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000);
 
-} // namespace
+}  // namespace

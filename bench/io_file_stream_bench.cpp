@@ -1,10 +1,9 @@
 // Sequential throughput of FileStream against plain POSIX read/write on a 64 MiB file, in
 // 64 KiB chunks (the buffer size, so FileStream passes them straight through) and in 4 KiB
 // chunks (where its buffer gathers them into 64 KiB system calls).
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -116,4 +115,4 @@ BENCHMARK(BM_PosixWrite)->Arg(64 << 10)->Arg(4 << 10)->Unit(benchmark::kMillisec
 BENCHMARK(BM_FileStreamRead)->Arg(64 << 10)->Arg(4 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PosixRead)->Arg(64 << 10)->Arg(4 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

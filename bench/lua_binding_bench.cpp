@@ -30,8 +30,10 @@ struct Sprite {
 int RawIndex(lua_State* L) {
     auto* s = static_cast<Sprite*>(lua_touserdata(L, 1));
     const char* key = lua_tostring(L, 2);
-    if (key && key[0] == 'v') lua_pushinteger(L, s->value);
-    else lua_pushnil(L);
+    if (key && key[0] == 'v')
+        lua_pushinteger(L, s->value);
+    else
+        lua_pushnil(L);
     return 1;
 }
 
@@ -75,8 +77,7 @@ void BM_LuaPropertyReadRaw(benchmark::State& state) {
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_setglobal(L, "RawSprite");
-    RunLoop(state, lua,
-            "local o = RawSprite return function() local s = 0 for i = 1, 1000 do s = s + o.value end end");
+    RunLoop(state, lua, "local o = RawSprite return function() local s = 0 for i = 1, 1000 do s = s + o.value end end");
 }
 BENCHMARK(BM_LuaPropertyReadRaw);
 
@@ -103,4 +104,4 @@ void BM_LuaCallHeldFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaCallHeldFunction);
 
-} // namespace
+}  // namespace

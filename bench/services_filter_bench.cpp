@@ -55,8 +55,10 @@ std::vector<std::string> ChatLines(const corvane::services::WordList& list) {
         int len = 8 + static_cast<int>(rng() % 33);
         for (int k = 0; k < len; ++k) {
             unsigned r = rng() % 10;
-            if (r < 6) line += Cjk(rng, 3000);
-            else if (r < 9) line += filler[rng() % filler.size()];
+            if (r < 6)
+                line += Cjk(rng, 3000);
+            else if (r < 9)
+                line += filler[rng() % filler.size()];
             else if (r == 9 && rng() % 4 == 0) {
                 const std::string& w = list.entries()[rng() % list.size()];
                 line += w.empty() ? "x" : w;
@@ -88,4 +90,4 @@ void BM_WordFilter_Reference(benchmark::State& state) { Run<&corvane::services::
 BENCHMARK(BM_WordFilter_Fast);
 BENCHMARK(BM_WordFilter_Reference);
 
-} // namespace
+}  // namespace

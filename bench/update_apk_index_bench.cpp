@@ -65,4 +65,4 @@ void BM_UpdateApkIndex50000LibzipOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateApkIndex50000LibzipOpen)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -44,4 +44,4 @@ void BM_UpdateListParse100000FromStream(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateListParse100000FromStream)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

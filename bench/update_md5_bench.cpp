@@ -61,4 +61,4 @@ void BM_UpdateMd5File256MiBOpensslCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateMd5File256MiBOpensslCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -61,7 +61,10 @@ void BM_WebRequestEngineFrames(benchmark::State& state) {
             engine.Step();
             ++frames;
             for (size_t k = 0; k < flying.size();) {
-                if (!flying[k]->isDone()) { ++k; continue; }
+                if (!flying[k]->isDone()) {
+                    ++k;
+                    continue;
+                }
                 const auto& r = flying[k]->webRequest();
                 if (r.responseCode() != 206 || r.data().size() != kRangeSize)
                     throw std::runtime_error("range failed: " + r.error());
@@ -135,4 +138,4 @@ void BM_CurlMultiDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlMultiDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

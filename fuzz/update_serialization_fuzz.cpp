@@ -32,27 +32,37 @@ void Check(std::span<const uint8_t> bytes) {
     if (!std::equal(consumed.begin(), consumed.end(), written.begin(), written.end())) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::span<const uint8_t> bytes(data + 1, size - 1);
     switch (data[0] % 6) {
-    case 0: Check<int64_t>(bytes); break;
-    case 1: Check<std::string>(bytes); break;
-    case 2: Check<std::vector<std::string>>(bytes); break;
-    case 3: Check<Karvo::Triple<std::string, int64_t, int64_t>>(bytes); break;
-    case 4: Check<Karvo::Pair<std::string, std::vector<std::string>>>(bytes); break;
-    // A map's encoding depends on its order, so only its decoding is checked here.
-    default: {
-        auto in = engine::io::MemoryStream::ReadOnly(bytes);
-        std::unordered_map<std::string, std::vector<int32_t>> map;
-        try {
-            Karvo::Serialization::ReadFromStream(in, map);
-        } catch (const engine::io::IoError&) {
-        } catch (const Karvo::FormatException&) {
+        case 0:
+            Check<int64_t>(bytes);
+            break;
+        case 1:
+            Check<std::string>(bytes);
+            break;
+        case 2:
+            Check<std::vector<std::string>>(bytes);
+            break;
+        case 3:
+            Check<Karvo::Triple<std::string, int64_t, int64_t>>(bytes);
+            break;
+        case 4:
+            Check<Karvo::Pair<std::string, std::vector<std::string>>>(bytes);
+            break;
+        // A map's encoding depends on its order, so only its decoding is checked here.
+        default: {
+            auto in = engine::io::MemoryStream::ReadOnly(bytes);
+            std::unordered_map<std::string, std::vector<int32_t>> map;
+            try {
+                Karvo::Serialization::ReadFromStream(in, map);
+            } catch (const engine::io::IoError&) {
+            } catch (const Karvo::FormatException&) {
+            }
         }
-    }
     }
     return 0;
 }

@@ -63,7 +63,7 @@ ServicesConfig& Current() {
     return config;
 }
 
-} // namespace
+}  // namespace
 
 std::string ServicesConfig::LoginUrl() const {
     return loginHost.empty() ? std::string() : "https://" + loginHost + "/Servers/login.php";
@@ -123,4 +123,4 @@ void ApplyServicesConfig(const ServicesConfig& config) {
 
 const ServicesConfig& CurrentServicesConfig() { return Current(); }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -3,11 +3,10 @@
 // "wordFilter"), read once at start. Tests fill the struct directly.
 //
 //   ApplyServicesConfig(LoadServicesConfig(settings));   // before the services are used
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace corvane {
 class HostSettings;
@@ -45,7 +44,7 @@ struct ServicesConfig {
     std::vector<std::string> wordList;
     std::vector<std::string> extendedWordList;
 
-    std::string LoginUrl() const;  // "https://<loginHost>/Servers/login.php", or "" without a host
+    std::string LoginUrl() const;                      // "https://<loginHost>/Servers/login.php", or "" without a host
     std::string VersionNoticeUrl(bool android) const;  // "https://<host>/app-version/<file>", or ""
 };
 
@@ -60,4 +59,4 @@ ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std:
 void ApplyServicesConfig(const ServicesConfig& config);
 const ServicesConfig& CurrentServicesConfig();
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -12,7 +12,8 @@ void LifeCycleLogger::ReadFields(const engine::ComponentFields& f) { label_ = f.
 
 void LifeCycleLogger::Say(const std::string& step) {
     auto& e = engine::Engine::Current();
-    e.log().Message(fmt::format("{}: {} (frame {}, time {:.3f} s)", label_, step, e.time().frameCount(), e.time().time()));
+    e.log().Message(
+        fmt::format("{}: {} (frame {}, time {:.3f} s)", label_, step, e.time().frameCount(), e.time().time()));
 }
 
 void LifeCycleLogger::Once(bool& seen, const char* step) {
@@ -42,9 +43,7 @@ void LifeCycleLogger::Update() {
     }
 }
 
-void RegisterBuiltinComponents() {
-    engine::ComponentRegistry::Instance().Register<LifeCycleLogger>("LifeCycleLogger");
-}
+void RegisterBuiltinComponents() { engine::ComponentRegistry::Instance().Register<LifeCycleLogger>("LifeCycleLogger"); }
 
 engine::SceneDescription BuiltinFirstScene() {
     return engine::SceneDescription::Parse(R"({
@@ -55,4 +54,4 @@ engine::SceneDescription BuiltinFirstScene() {
       ] })");
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -37,4 +37,4 @@ private:
 void RegisterBuiltinComponents();
 engine::SceneDescription BuiltinFirstScene();
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -1,7 +1,6 @@
 #include "tools/Cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "tools/PackCommand.h"
@@ -44,4 +43,4 @@ int Main(int argc, char** argv) {
     return 0;
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -5,4 +5,4 @@ namespace corvane::tools {
 // Parses the command line, runs the subcommand and returns the process exit code.
 int Main(int argc, char** argv);
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

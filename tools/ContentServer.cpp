@@ -69,7 +69,7 @@ bool ParseNumber(const std::string& s, uint64_t& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ContentServer::RangeAnswer ContentServer::ParseRange(const std::string& header, uint64_t size) {
     RangeAnswer a{200, 0, size == 0 ? 0 : size - 1};
@@ -90,8 +90,10 @@ ContentServer::RangeAnswer ContentServer::ParseRange(const std::string& header, 
         return {206, first, size - 1};
     }
     if (!ParseNumber(from, first)) return a;
-    if (to.empty()) last = size == 0 ? 0 : size - 1;
-    else if (!ParseNumber(to, last) || last < first) return a;
+    if (to.empty())
+        last = size == 0 ? 0 : size - 1;
+    else if (!ParseNumber(to, last) || last < first)
+        return a;
     if (first >= size) return {416, 0, 0};
     return {206, first, std::min(last, size - 1)};
 }
@@ -197,7 +199,8 @@ void ContentServer::Serve(int fd) {
             const std::string requestLine = head.substr(0, lineEnd);
             while (lineEnd != std::string::npos) {
                 const size_t next = head.find("\r\n", lineEnd + 2);
-                const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
+                const std::string line =
+                    head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
                 if (const size_t colon = line.find(':'); colon != std::string::npos)
                     headers[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
                 lineEnd = next;
@@ -236,13 +239,14 @@ void ContentServer::Serve(int fd) {
                 continue;
             }
             const uint64_t length = size == 0 ? 0 : range.last - range.first + 1;
-            std::string head2 = "HTTP/1.1 " + std::string(range.status == 206 ? "206 Partial Content" : "200 OK") +
-                                "\r\nServer: corvane-serve\r\nConnection: " + conn +
-                                "\r\nAccept-Ranges: bytes\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                std::to_string(length) + "\r\n";
+            std::string head2 =
+                "HTTP/1.1 " + std::string(range.status == 206 ? "206 Partial Content" : "200 OK") +
+                "\r\nServer: corvane-serve\r\nConnection: " + conn +
+                "\r\nAccept-Ranges: bytes\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                std::to_string(length) + "\r\n";
             if (range.status == 206)
-                head2 += "Content-Range: bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
-                         std::to_string(size) + "\r\n";
+                head2 += "Content-Range: bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                         "/" + std::to_string(size) + "\r\n";
             head2 += "\r\n";
             if (!SendAll(fd, head2.data(), head2.size())) break;
             if (method == "HEAD" || length == 0) continue;
@@ -267,4 +271,4 @@ done:
     ::close(fd);
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -53,4 +53,4 @@ private:
     std::vector<int> openFds_;
 };
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

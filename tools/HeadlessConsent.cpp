@@ -16,8 +16,10 @@ void HeadlessConsent::Update() {
     answered_ = true;
     engine::Engine::Current().log().Message(answer_ == Answer::Accept ? "consent: accepted (--consent accept)"
                                                                       : "consent: declined (--consent decline)");
-    if (answer_ == Answer::Accept) privacys->Gest();
-    else privacys->OnExitApp();
+    if (answer_ == Answer::Accept)
+        privacys->Gest();
+    else
+        privacys->OnExitApp();
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -17,4 +17,4 @@ private:
     bool answered_ = false;
 };
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -1,9 +1,8 @@
 #include "tools/LuaBytecodeCompiler.h"
 
+#include <lua.hpp>
 #include <memory>
 #include <stdexcept>
-
-#include <lua.hpp>
 
 namespace corvane::tools {
 
@@ -25,4 +24,4 @@ std::vector<uint8_t> LuaBytecodeCompiler::Compile(const std::string& chunkName, 
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

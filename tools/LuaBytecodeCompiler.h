@@ -10,4 +10,4 @@ public:
     std::vector<uint8_t> Compile(const std::string& chunkName, const std::string& source) override;
 };
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -1,7 +1,6 @@
 #include "tools/PackCommand.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "app/HostSettings.h"
@@ -11,8 +10,9 @@
 namespace corvane::tools {
 
 void AddPackCommand(CLI::App& app, PackCommandOptions& options) {
-    auto* pack = app.add_subcommand("pack", "Build the package (OUT/game.apk) and the content server folder (OUT/server) "
-                                            "from a content source folder");
+    auto* pack = app.add_subcommand("pack",
+                                    "Build the package (OUT/game.apk) and the content server folder (OUT/server) "
+                                    "from a content source folder");
     pack->add_option("source", options.source, "content source folder (holds pack.json)")->required();
     pack->add_option("-o,--output", options.output, "output folder")->required();
     pack->add_option("--settings", options.settingsFile,
@@ -39,9 +39,9 @@ int RunPack(const PackCommandOptions& options) {
             };
         pack::PackResult r = pack::ContentPacker::Pack(o);
         if (!options.quiet)
-            std::cout << "packed " << r.bundles.size() << " bundles (" << r.assetCount << " assets) and " << r.scriptCount
-                      << " scripts, appVer " << r.appVer << ", resVer " << r.resVer << "\n  package: " << r.packagePath
-                      << "\n  content server folder: " << r.serverDir << std::endl;
+            std::cout << "packed " << r.bundles.size() << " bundles (" << r.assetCount << " assets) and "
+                      << r.scriptCount << " scripts, appVer " << r.appVer << ", resVer " << r.resVer
+                      << "\n  package: " << r.packagePath << "\n  content server folder: " << r.serverDir << std::endl;
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "corvane pack: " << e.what() << std::endl;
@@ -49,4 +49,4 @@ int RunPack(const PackCommandOptions& options) {
     }
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -21,4 +21,4 @@ void AddPackCommand(CLI::App& app, PackCommandOptions& options);
 // Exit code: 0 done, 1 the content was refused (the message names the file).
 int RunPack(const PackCommandOptions& options);
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -1,7 +1,6 @@
 #include "tools/RunCommand.h"
 
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -37,10 +36,14 @@ public:
 };
 
 bool ParseReachability(const std::string& text, engine::NetworkReachability& out) {
-    if (text == "none") out = engine::NetworkReachability::NotReachable;
-    else if (text == "carrier") out = engine::NetworkReachability::ReachableViaCarrierDataNetwork;
-    else if (text == "wifi" || text == "local") out = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-    else return false;
+    if (text == "none")
+        out = engine::NetworkReachability::NotReachable;
+    else if (text == "carrier")
+        out = engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (text == "wifi" || text == "local")
+        out = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    else
+        return false;
     return true;
 }
 
@@ -57,7 +60,7 @@ void PrintLog(const std::string& text, const std::string& stack, engine::LogType
     out.flush();
 }
 
-} // namespace
+}  // namespace
 
 void AddRunCommand(CLI::App& app, RunOptions& o) {
     auto* run = app.add_subcommand("run", "Run the host: the first scene, frame by frame");
@@ -120,7 +123,8 @@ int RunHost(const RunOptions& o) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
         if (ec || !std::filesystem::is_directory(dataDir)) {
-            std::cerr << "corvane run: cannot create the data directory \"" << dataDir << "\": " << ec.message() << "\n";
+            std::cerr << "corvane run: cannot create the data directory \"" << dataDir << "\": " << ec.message()
+                      << "\n";
             return 2;
         }
         options.profile.persistentDataPath = std::filesystem::absolute(dataDir).string();
@@ -147,7 +151,8 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         RegisterHostComponents();
         ApplyHostSettings(settings);
         if (!o.mobileData.empty())
-            UpdateManagrHelper::settings.mobileData = o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;
+            UpdateManagrHelper::settings.mobileData =
+                o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;
         if (o.package.empty()) {
             // No game: the built-in scene that shows the engine's life cycle.
             eng.scenes().AddScene(BuiltinFirstScene());
@@ -175,4 +180,4 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
     }
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

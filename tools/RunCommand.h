@@ -18,11 +18,11 @@ struct RunOptions {
     long frames = 0;
     double seconds = 0;
     bool fast = false;
-    std::string consent;  // "accept" or "decline": answers the consent panel in a headless run
+    std::string consent;     // "accept" or "decline": answers the consent panel in a headless run
     std::string mobileData;  // "allow" or "deny": answers the hot update's mobile-network question
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);
 int RunHost(const RunOptions& options);
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -1,7 +1,6 @@
 #include "tools/ServeCommand.h"
 
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -16,7 +15,7 @@ namespace corvane::tools {
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
-} // namespace
+}  // namespace
 
 void AddServeCommand(CLI::App& app, ServeOptions& o) {
     auto* cmd = app.add_subcommand("serve", "Serve a content folder (corvane pack's OUT/server) for hot updates");
@@ -49,4 +48,4 @@ int RunServe(const ServeOptions& o) {
     return 0;
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -19,4 +19,4 @@ struct ServeOptions {
 void AddServeCommand(CLI::App& app, ServeOptions& options);
 int RunServe(const ServeOptions& options);
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

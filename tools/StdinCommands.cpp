@@ -38,12 +38,18 @@ void StdinCommands::Apply(const std::string& raw) {
     while (!c.empty() && (c.back() == '\r' || c.back() == ' ')) c.pop_back();
     while (!c.empty() && c.front() == ' ') c.erase(c.begin());
     if (c.empty()) return;
-    if (c == "pause") e.SendPause(true);
-    else if (c == "resume") e.SendPause(false);
-    else if (c == "focus") e.SendFocus(true);
-    else if (c == "blur") e.SendFocus(false);
-    else if (c == "quit") e.Quit();
-    else e.log().Warning("unknown command on standard input: \"" + c + "\" (use pause, resume, focus, blur or quit)");
+    if (c == "pause")
+        e.SendPause(true);
+    else if (c == "resume")
+        e.SendPause(false);
+    else if (c == "focus")
+        e.SendFocus(true);
+    else if (c == "blur")
+        e.SendFocus(false);
+    else if (c == "quit")
+        e.Quit();
+    else
+        e.log().Warning("unknown command on standard input: \"" + c + "\" (use pause, resume, focus, blur or quit)");
 }
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

@@ -29,4 +29,4 @@ private:
     static std::shared_ptr<Queue> queue_;
 };
 
-} // namespace corvane::tools
+}  // namespace corvane::tools

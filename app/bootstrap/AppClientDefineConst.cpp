@@ -5,6 +5,7 @@
 std::string AppClientDefineConst::_FrameworkRoot;
 
 const std::string& AppClientDefineConst::FrameworkRoot() {
-    if (_FrameworkRoot.empty()) _FrameworkRoot = engine::Engine::Current().application().dataPath() + "/Scripts/Corvane";
+    if (_FrameworkRoot.empty())
+        _FrameworkRoot = engine::Engine::Current().application().dataPath() + "/Scripts/Corvane";
     return _FrameworkRoot;
 }

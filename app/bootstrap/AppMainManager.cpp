@@ -5,7 +5,6 @@
 #include "app/bootstrap/Privacys.h"
 #include "app/bridge/Util.h"
 #include "app/host/LuaManager.h"
-#include "res/script/ResourceManager.h"
 #include "app/sound/SoundManager.h"
 #include "app/update/UpdateManagrHelper.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/text/Format.h"
+#include "res/script/ResourceManager.h"
 #include "services/ads/GroMoreMgr.h"
 #include "services/ciphers/DESEncrypt.h"
 #include "services/net/AppVerionsMgr.h"
@@ -26,7 +26,7 @@ engine::Engine& Eng() { return engine::Engine::Current(); }
 
 void CallGame(const char* function) { Pevrin::Util::CallMethod("Game", function, {}); }
 
-} // namespace
+}  // namespace
 
 void AppMainManager::ResetStatics() {
     initialize = false;

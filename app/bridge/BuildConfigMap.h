@@ -3,9 +3,8 @@
 // them (text, integer, real, boolean, object, array).
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Pevrin {
 
@@ -16,20 +15,30 @@ using BuildConfigMapPtr = std::shared_ptr<BuildConfigMap>;
 // not an integer, a text is never a number.
 template <class T>
 bool IsKind(const nlohmann::json& v) {
-    if constexpr (std::is_same_v<T, bool>) return v.is_boolean();
-    else if constexpr (std::is_integral_v<T>) return v.is_number_integer();
-    else if constexpr (std::is_floating_point_v<T>) return v.is_number_float();
-    else if constexpr (std::is_same_v<T, std::string>) return v.is_string();
-    else return true;  // nlohmann::json: any value
+    if constexpr (std::is_same_v<T, bool>)
+        return v.is_boolean();
+    else if constexpr (std::is_integral_v<T>)
+        return v.is_number_integer();
+    else if constexpr (std::is_floating_point_v<T>)
+        return v.is_number_float();
+    else if constexpr (std::is_same_v<T, std::string>)
+        return v.is_string();
+    else
+        return true;  // nlohmann::json: any value
 }
 
 template <class T>
 const char* KindName() {
-    if constexpr (std::is_same_v<T, bool>) return "boolean";
-    else if constexpr (std::is_integral_v<T>) return "integer";
-    else if constexpr (std::is_floating_point_v<T>) return "real number";
-    else if constexpr (std::is_same_v<T, std::string>) return "text";
-    else return "value";
+    if constexpr (std::is_same_v<T, bool>)
+        return "boolean";
+    else if constexpr (std::is_integral_v<T>)
+        return "integer";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "real number";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else
+        return "value";
 }
 
-} // namespace Pevrin
+}  // namespace Pevrin

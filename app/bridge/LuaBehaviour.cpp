@@ -9,7 +9,7 @@ namespace Pevrin {
 
 namespace {
 bool IsSet(const engine::lua::LuaFunction& f) { return !f.empty() && !f.released(); }
-} // namespace
+}  // namespace
 
 void LuaBehaviour::AddClick(const std::shared_ptr<engine::SceneObject>& go, const engine::lua::LuaFunction& luafunc) {
     if (!engine::Alive(go) || !IsSet(luafunc)) return;
@@ -60,4 +60,4 @@ void LuaBehaviour::OnDestroy() {
     Util::ClearMemory();
 }
 
-} // namespace Pevrin
+}  // namespace Pevrin

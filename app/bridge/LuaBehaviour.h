@@ -23,4 +23,4 @@ public:
     void OnDestroy() override;
 };
 
-} // namespace Pevrin
+}  // namespace Pevrin

@@ -54,16 +54,18 @@ const char* JsonKind(const nlohmann::json& v) {
     return "null";
 }
 
-} // namespace
+}  // namespace
 
 std::string Util::DataPath() {
     auto& app = App();
     switch (app.platform()) {
-    case engine::RuntimePlatform::Android:
-    case engine::RuntimePlatform::IPhonePlayer:
-    case engine::RuntimePlatform::WindowsPlayer:
-    case engine::RuntimePlatform::WindowsEditor: return app.persistentDataPath() + "/";
-    default: return app.dataPath() + "/";
+        case engine::RuntimePlatform::Android:
+        case engine::RuntimePlatform::IPhonePlayer:
+        case engine::RuntimePlatform::WindowsPlayer:
+        case engine::RuntimePlatform::WindowsEditor:
+            return app.persistentDataPath() + "/";
+        default:
+            return app.dataPath() + "/";
     }
 }
 
@@ -88,9 +90,12 @@ std::string Util::AppContentUrl() {
     auto& app = App();
     engine::Engine::Current().log().Message(std::string("platform:") + engine::PlatformName(app.platform()));
     switch (app.platform()) {
-    case engine::RuntimePlatform::WindowsEditor: return app.streamingAssetsPath() + "/";
-    case engine::RuntimePlatform::Android: return "jar:file://" + app.dataPath() + "!/assets/";
-    default: return "file://" + app.streamingAssetsPath() + "/";
+        case engine::RuntimePlatform::WindowsEditor:
+            return app.streamingAssetsPath() + "/";
+        case engine::RuntimePlatform::Android:
+            return "jar:file://" + app.dataPath() + "!/assets/";
+        default:
+            return "file://" + app.streamingAssetsPath() + "/";
     }
 }
 
@@ -131,13 +136,14 @@ namespace {
 engine::lua::LuaValue PlainParameter(const engine::lua::LuaValue& v) {
     if (auto n = v.AsNumber(); n && v.type() == engine::lua::LuaValue::Type::Number) {
         const double d = *n;
-        if (d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX) return engine::lua::LuaValue(static_cast<int32_t>(d));
+        if (d == std::floor(d) && d >= INT32_MIN && d <= INT32_MAX)
+            return engine::lua::LuaValue(static_cast<int32_t>(d));
         return engine::lua::LuaValue(static_cast<double>(static_cast<float>(d)));
     }
     return v;
 }
 
-} // namespace
+}  // namespace
 
 engine::lua::LuaValue Util::CallMethod(const engine::lua::LuaValue& o, const std::string& method, int bindingFlags,
                                        std::vector<engine::lua::LuaValue>& parameters) {
@@ -151,10 +157,14 @@ engine::lua::LuaValue Util::CallMethod(const engine::lua::LuaValue& o, const std
         if (const auto* cls = classes.ClassOf(o)) typeName = cls->fullName;
         for (auto& p : parameters) p = PlainParameter(p);
         switch (bindingFlags) {
-        case kGetProperty: return classes.GetProperty(o, method);
-        case kGetField: return classes.GetField(o, method);
-        case kInvokeMethod: return classes.Invoke(o, method, parameters);
-        default: return {};
+            case kGetProperty:
+                return classes.GetProperty(o, method);
+            case kGetField:
+                return classes.GetField(o, method);
+            case kInvokeMethod:
+                return classes.Invoke(o, method, parameters);
+            default:
+                return {};
         }
     } catch (const std::exception& e) {
         LevelPrint::ErrorMsg(std::string(e.what()) + "," + typeName + "," + method);
@@ -275,11 +285,14 @@ void Util::ShakeSccreen(const std::shared_ptr<engine::SceneObject>& shakeCamera)
 }
 
 void Util::CallAndroidExe() {
-    static const char* const kPermissions[] = {
-        "android.permission.INTERNET",          "android.permission.ACCESS_NETWORK_STATE",
-        "android.permission.READ_EXTERNAL_STORAGE", "android.permission.REQUEST_INSTALL_PACKAGES",
-        "android.permission.READ_PHONE_STATE",  "android.permission.ACCESS_COARSE_LOCATION",
-        "android.permission.ACCESS_FINE_LOCATION", "android.permission.GET_TASKS"};
+    static const char* const kPermissions[] = {"android.permission.INTERNET",
+                                               "android.permission.ACCESS_NETWORK_STATE",
+                                               "android.permission.READ_EXTERNAL_STORAGE",
+                                               "android.permission.REQUEST_INSTALL_PACKAGES",
+                                               "android.permission.READ_PHONE_STATE",
+                                               "android.permission.ACCESS_COARSE_LOCATION",
+                                               "android.permission.ACCESS_FINE_LOCATION",
+                                               "android.permission.GET_TASKS"};
     auto& permissions = engine::Engine::Current().permissions();
     for (const char* p : kPermissions) {
         if (permissions.HasUserAuthorizedPermission(p)) continue;
@@ -293,4 +306,4 @@ void Util::ResetCaches() {
     g_appContentPath.reset();
 }
 
-} // namespace Pevrin
+}  // namespace Pevrin

@@ -37,8 +37,9 @@ public:
 
     // Calls the script function `module`.`func`; nothing when the Lua host is absent or the
     // function is missing.
-    static std::optional<std::vector<engine::lua::LuaValue>> CallMethod(const std::string& module, const std::string& func,
-                                                                       const std::vector<engine::lua::LuaValue>& args);
+    static std::optional<std::vector<engine::lua::LuaValue>> CallMethod(const std::string& module,
+                                                                        const std::string& func,
+                                                                        const std::vector<engine::lua::LuaValue>& args);
 
     // Calls a host member by name through the binding's class registry: 4096 reads a
     // property, 1024 a field, 256 invokes a method with `parameters` (plain values among them
@@ -116,4 +117,4 @@ bool Util::TryGetValueInBuildConfig(const BuildConfigMapPtr& map, const std::str
     return true;
 }
 
-} // namespace Pevrin
+}  // namespace Pevrin

@@ -8,7 +8,7 @@
 namespace {
 std::optional<std::string> g_luaDir, g_bindingDir, g_luaResDir, g_zbsDir;
 engine::Application& App() { return engine::Engine::Current().application(); }
-} // namespace
+}  // namespace
 
 const std::string& LuaConst::luaDir() {
     if (!g_luaDir) g_luaDir = App().dataPath() + "/Scripts/Corvane/Lua";

@@ -29,6 +29,6 @@ void LuaHelper::OnCallLuaFunc(const std::string& data, const engine::lua::LuaFun
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, const engine::lua::LuaFunction& func) {
     engine::Engine::Current().log().Warning("OnJsonCallback data:>>" + data + " lenght:>>" +
-                                           std::to_string(engine::text::Utf16Length(data)));
+                                            std::to_string(engine::text::Utf16Length(data)));
     if (func.valid()) func.Invoke(data);
 }

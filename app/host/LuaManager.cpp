@@ -72,7 +72,8 @@ bool LuaManager::StartMain() {
     if (!lua->DoFile("Main.lua")) return false;
     auto main = lua->GetFunction("Main");  // a miss is logged by the interpreter
     if (main.empty()) {
-        engine::Engine::Current().log().Error("LuaManager: \"Main.lua\" defines no function Main; the scripts do not start");
+        engine::Engine::Current().log().Error(
+            "LuaManager: \"Main.lua\" defines no function Main; the scripts do not start");
         return false;
     }
     const bool ok = main.Invoke();

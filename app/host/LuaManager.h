@@ -15,7 +15,7 @@ struct lua_State;
 namespace engine::lua {
 class LuaState;
 class LuaLooper;
-}
+}  // namespace engine::lua
 
 class LuaLoader;
 
@@ -47,7 +47,7 @@ public:
     bool DoFile(const std::string& filename);
     // Calls a global function by (dotted) name; nothing when it is missing or failed (logged).
     std::optional<std::vector<engine::lua::LuaValue>> CallFunction(const std::string& funcName,
-                                                                  const std::vector<engine::lua::LuaValue>& args);
+                                                                   const std::vector<engine::lua::LuaValue>& args);
     void LuaGC();
     void Close();
 

@@ -3,20 +3,20 @@
 #include "app/bootstrap/AppClientDefineConst.h"
 #include "app/bootstrap/AppMainManager.h"
 #include "app/bootstrap/LoadingUIManager.h"
-#include "app/host/LuaManager.h"
-#include "res/script/ResourceManager.h"
-#include "app/sound/SoundManager.h"
-#include "app/update/UpdateManagrHelper.h"
-#include "services/net/NetTimersMgr.h"
 #include "app/bridge/LuaBehaviour.h"
 #include "app/bridge/Util.h"
 #include "app/host/LuaHelper.h"
+#include "app/host/LuaManager.h"
 #include "app/host/LuaProfiler.h"
+#include "app/sound/SoundManager.h"
+#include "app/update/UpdateManagrHelper.h"
 #include "log/LevelPrint.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassRegistry.h"
 #include "platform/lua/LuaState.h"
+#include "res/script/ResourceManager.h"
+#include "services/net/NetTimersMgr.h"
 
 namespace corvane {
 
@@ -29,11 +29,16 @@ using engine::lua::LuaValue;
 // kind, objects give their text form; nil is the caller's mistake (LevelPrint rejects it).
 engine::text::FormatArg ToFormatArg(const LuaValue& v) {
     switch (v.type()) {
-    case LuaValue::Type::Nil: return engine::text::FormatArg();
-    case LuaValue::Type::Boolean: return engine::text::FormatArg(*v.AsBool());
-    case LuaValue::Type::Number: return engine::text::FormatArg(*v.AsNumber());
-    case LuaValue::Type::String: return engine::text::FormatArg(*v.AsString());
-    default: return engine::text::FormatArg(v.TypeName());
+        case LuaValue::Type::Nil:
+            return engine::text::FormatArg();
+        case LuaValue::Type::Boolean:
+            return engine::text::FormatArg(*v.AsBool());
+        case LuaValue::Type::Number:
+            return engine::text::FormatArg(*v.AsNumber());
+        case LuaValue::Type::String:
+            return engine::text::FormatArg(*v.AsString());
+        default:
+            return engine::text::FormatArg(v.TypeName());
     }
 }
 
@@ -92,19 +97,25 @@ int CallMethodFromLua(lua_State* L) {
 
 // A JSON value as a Lua value: objects and arrays become tables.
 void PushJson(lua_State* L, const nlohmann::json& v) {
-    if (v.is_string()) lua_pushstring(L, v.get_ref<const std::string&>().c_str());
-    else if (v.is_boolean()) lua_pushboolean(L, v.get<bool>());
-    else if (v.is_number()) lua_pushnumber(L, v.get<double>());
+    if (v.is_string())
+        lua_pushstring(L, v.get_ref<const std::string&>().c_str());
+    else if (v.is_boolean())
+        lua_pushboolean(L, v.get<bool>());
+    else if (v.is_number())
+        lua_pushnumber(L, v.get<double>());
     else if (v.is_object() || v.is_array()) {
         lua_newtable(L);
         int i = 1;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (v.is_object()) lua_pushstring(L, it.key().c_str());
-            else lua_pushinteger(L, i++);
+            if (v.is_object())
+                lua_pushstring(L, it.key().c_str());
+            else
+                lua_pushinteger(L, i++);
             PushJson(L, *it);
             lua_settable(L, -3);
         }
-    } else lua_pushnil(L);
+    } else
+        lua_pushnil(L);
 }
 
 // Util.LoadBuildConfig(configPath, callback): the callback gets the map as a table.
@@ -126,9 +137,7 @@ int LoadBuildConfigFromLua(lua_State* L) {
 }  // namespace
 
 void RegisterLevelPrintClass(engine::lua::ClassRegistry& classes) {
-    auto msg = [](void (*f)(const engine::text::FormatArg&)) {
-        return [f](const LuaValue& v) { f(ToFormatArg(v)); };
-    };
+    auto msg = [](void (*f)(const engine::text::FormatArg&)) { return [f](const LuaValue& v) { f(ToFormatArg(v)); }; };
     classes.Class<LevelPrint>("LevelPrint")
         .Constructor<>()
         .Function("GetHead", &LevelPrint::GetHead)
@@ -162,8 +171,10 @@ void RegisterAppGlobals(engine::lua::ClassRegistry& classes) {
 
     classes.Class<LuaHelper>("LuaHelper")
         .Function("GetType", &LuaHelper::GetType)
-        .Function("GetResManager", [] { return std::static_pointer_cast<engine::Component>(LuaHelper::GetResManager()); })
-        .Function("GetSoundManager", [] { return std::static_pointer_cast<engine::Component>(LuaHelper::GetSoundManager()); })
+        .Function("GetResManager",
+                  [] { return std::static_pointer_cast<engine::Component>(LuaHelper::GetResManager()); })
+        .Function("GetSoundManager",
+                  [] { return std::static_pointer_cast<engine::Component>(LuaHelper::GetSoundManager()); })
         .Function("OnCallLuaFunc", &LuaHelper::OnCallLuaFunc)
         .Function("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc)
         .Function("GetGameManager", &LuaHelper::GetGameManager);
@@ -175,9 +186,12 @@ void RegisterAppGlobals(engine::lua::ClassRegistry& classes) {
     };
     classes.Class<AppMainManager>("AppMainManager")
         .Base<engine::Component>()
-        .Method("GetResourceManager", [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetResourceManager()); })
-        .Method("GetLuaManager", [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetLuaManager()); })
-        .Method("GetSoundManager", [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetSoundManager()); })
+        .Method("GetResourceManager",
+                [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetResourceManager()); })
+        .Method("GetLuaManager",
+                [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetLuaManager()); })
+        .Method("GetSoundManager",
+                [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetSoundManager()); })
         .Method("OnResourceInited", &AppMainManager::OnResourceInited)
         .Method("CheckExtractResource", &AppMainManager::CheckExtractResource)
         .StaticField("Instance", &AppMainManager::Instance)
@@ -186,8 +200,9 @@ void RegisterAppGlobals(engine::lua::ClassRegistry& classes) {
         .Property("m_ResMgr", asComponent(&AppMainManager::m_ResMgr))
         .Property("m_SoundMgr", asComponent(&AppMainManager::m_SoundMgr))
         .Property("m_LoadingMgr", asComponent(&AppMainManager::m_LoadingMgr))
-        .Property("m_NetMgr", [](const AppMainManager& m) { return m.m_NetMgr; },
-                  [](AppMainManager& m, std::shared_ptr<NetTimersMgr> n) { m.m_NetMgr = std::move(n); });
+        .Property(
+            "m_NetMgr", [](const AppMainManager& m) { return m.m_NetMgr; },
+            [](AppMainManager& m, std::shared_ptr<NetTimersMgr> n) { m.m_NetMgr = std::move(n); });
     RegisterSoundManagerClass(classes);
 }
 
@@ -231,4 +246,4 @@ void RegisterBridgeClasses(engine::lua::ClassRegistry& classes) {
     RegisterResourceManagerClass(classes);
 }
 
-} // namespace corvane
+}  // namespace corvane

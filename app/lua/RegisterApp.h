@@ -21,4 +21,4 @@ void RegisterResourceManagerClass(engine::lua::ClassRegistry& classes);
 // bridge classes, LevelPrint. Writes the time it took to the engine log.
 void RegisterHostBindings(engine::lua::ClassRegistry& classes);
 
-} // namespace corvane
+}  // namespace corvane

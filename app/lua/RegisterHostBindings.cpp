@@ -1,5 +1,4 @@
 #include "app/lua/RegisterApp.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/lua/RegisterAssetTypes.h"
 #include "platform/engine/lua/RegisterEngineTypes.h"
@@ -26,4 +25,4 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
         engine::text::Format("Register lua type cost time: {0}", eng.time().realtimeSinceStartup() - start));
 }
 
-} // namespace corvane
+}  // namespace corvane

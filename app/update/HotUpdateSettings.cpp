@@ -21,7 +21,9 @@ std::string HostOf(const std::string& url) {
     return rest.substr(0, rest.find(':'));
 }
 
-bool IsInsecure(const std::string& url) { return StartsWith(url, "http://") && !HotUpdateSettings::IsLoopbackHttp(url); }
+bool IsInsecure(const std::string& url) {
+    return StartsWith(url, "http://") && !HotUpdateSettings::IsLoopbackHttp(url);
+}
 
 void Check(const std::string& key, const std::string& url, bool allowInsecure) {
     if (url.empty() || HotUpdateSettings::IsAcceptedAddress(url, allowInsecure)) return;
@@ -30,7 +32,7 @@ void Check(const std::string& key, const std::string& url, bool allowInsecure) {
                              "a loopback address, or with \"update.allowInsecureContent\": true for development)");
 }
 
-} // namespace
+}  // namespace
 
 bool HotUpdateSettings::IsLoopbackHttp(const std::string& url) {
     if (!StartsWith(url, "http://")) return false;
@@ -57,10 +59,14 @@ HotUpdateSettings HotUpdateSettings::Read(const corvane::HostSettings& settings)
     s.versionCheckUrl = settings.GetString("update.versionCheckUrl");
     s.allowInsecureContent = settings.Get<bool>("update.allowInsecureContent", false);
     const std::string answer = settings.GetString("update.mobileData", "ask");
-    if (answer == "allow") s.mobileData = MobileDataAnswer::Allow;
-    else if (answer == "deny") s.mobileData = MobileDataAnswer::Deny;
-    else if (answer == "ask") s.mobileData = MobileDataAnswer::Ask;
-    else throw std::runtime_error("host settings: \"update.mobileData\" is \"" + answer + "\" (use ask, allow or deny)");
+    if (answer == "allow")
+        s.mobileData = MobileDataAnswer::Allow;
+    else if (answer == "deny")
+        s.mobileData = MobileDataAnswer::Deny;
+    else if (answer == "ask")
+        s.mobileData = MobileDataAnswer::Ask;
+    else
+        throw std::runtime_error("host settings: \"update.mobileData\" is \"" + answer + "\" (use ask, allow or deny)");
     Check("update.contentUrl", s.contentUrl, s.allowInsecureContent);
     Check("update.versionCheckUrl", s.versionCheckUrl, s.allowInsecureContent);
     if (s.useHotUpdate && s.versionCheckUrl.empty() && s.contentUrl.empty())

@@ -12,7 +12,7 @@ class SceneObject;
 namespace ui {
 class Text;
 }
-}
+}  // namespace engine
 
 class RoationTrans : public engine::Component {
 public:

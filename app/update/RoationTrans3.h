@@ -11,7 +11,7 @@ class SceneObject;
 namespace ui {
 class Text;
 }
-}
+}  // namespace engine
 
 class RoationTrans3 : public engine::Component {
 public:

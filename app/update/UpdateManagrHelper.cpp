@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/bootstrap/AppClientDefineConst.h"
@@ -76,8 +75,7 @@ void RemoveFolder(const std::string& path) {
     fs::create_directories(path, ec);
 }
 
-} // namespace
-
+}  // namespace
 
 void UpdateManagrHelper::SetProgressMsg(const std::string& text) {
     if (text != progressMsg) Debug("Loading: " + text);
@@ -132,9 +130,10 @@ void UpdateManagrHelper::StartUpdate() {
         return;
     }
     std::weak_ptr<UpdateManagrHelper> self = std::static_pointer_cast<UpdateManagrHelper>(shared_from_this());
-    CurrentVersionCheck([self](const std::string& parent, const std::string& current, bool need, const std::string& urls) {
-        if (auto me = self.lock(); me && me->IsAlive()) me->OnVersionChecked(parent, current, need, urls);
-    });
+    CurrentVersionCheck(
+        [self](const std::string& parent, const std::string& current, bool need, const std::string& urls) {
+            if (auto me = self.lock(); me && me->IsAlive()) me->OnVersionChecked(parent, current, need, urls);
+        });
 }
 
 void UpdateManagrHelper::GiveUpUpdate(const std::string& why) {
@@ -309,7 +308,8 @@ void UpdateManagrHelper::ComposeProgress() {
     if (!engineSdk || _managerFlag == UpdateManagerFlag::UnCompress) {
         progressLine_ = progressMsg + engine::text::Format("{0:0.}", unCompressProgess * 100) + "%";
     } else if (progressMsg == Settings::downloading) {
-        _loadingText = engine::text::Format(Settings::downloading, engine::text::Format("{0:F2}", Megabytes(engineSdk->bytesDownloaded())),
+        _loadingText = engine::text::Format(Settings::downloading,
+                                            engine::text::Format("{0:F2}", Megabytes(engineSdk->bytesDownloaded())),
                                             engine::text::Format("{0:F2}", Megabytes(engineSdk->downloadSize())));
         progressLine_ = _loadingText;
     } else {
@@ -356,93 +356,94 @@ void UpdateManagrHelper::OnVersionChecked(const std::string& parentVersion, cons
 void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) {
     Debug(std::string("Event ") + KarvoSDK::EventIdName(id));
     switch (id) {
-    case EventId::DownloadCheck:
-        SetProgressMsg(Settings::checking);
-        showProgress_ = true;
-        break;
-    case EventId::DownloadUptodate:
-        showProgress_ = false;
-        SetProgressMsg(Settings::upToData);
-        OnUpdateManagerCallEnd();
-        break;
-    case EventId::DownloadReady:
-        if (repair_) break;
-        showProgress_ = false;
-        if (_UpdateMain) _UpdateMain->SetUpdatesAvailable(true);
-        SetProgressMsg("Download: " + engine::text::Format("{0:F2}", Megabytes(m->bytesDownloaded())) + "/" +
-                       engine::text::Format("{0:F2}", Megabytes(m->downloadSize())) + " MBytes");
-        if (Eng().application().internetReachability() == engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
-            m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
-            mobileDataQuestion_ =
-                engine::text::Format(Settings::updateConfirm, engine::text::Format("{0:F0}", Megabytes(m->downloadSize())));
-            Debug(mobileDataQuestion_);
-            if (settings.mobileData == MobileDataAnswer::Allow) {
-                Debug("mobile data: allowed by the run's settings");
-                _UpdateMain->CtrlContinue();
-            } else if (settings.mobileData == MobileDataAnswer::Deny) {
-                Debug("mobile data: declined by the run's settings");
-                _UpdateMain->CtrlQuit();
-            }
-        }
-        break;
-    case EventId::DownloadFinished:
-        if (_UpdateMain && _UpdateMain->downloadBackground()) break;
-        m->SetVerifyMode(KarvoSDK::VerifyMode::Relaxed);
-        m->StartApplyUpdate();
-        SetProgressMsg(Settings::downFinshined);
-        break;
-    case EventId::ApplyCheck:
-        SetProgressMsg(Settings::applyCheck);
-        showProgress_ = true;
-        break;
-    case EventId::ApplyReady:
-        showProgress_ = false;
-        break;
-    case EventId::ApplyFinished:
-        OnUpdateManagerCallEnd();
-        break;
-    case EventId::ApplyFailed:
-        if (repair_) {
-            // The repair pass failed as well: keep what the overlay holds.
-            GiveUpUpdate("the apply phase failed again: " + m->errorMessage());
+        case EventId::DownloadCheck:
+            SetProgressMsg(Settings::checking);
+            showProgress_ = true;
             break;
-        }
-        if (_UpdateMain) {
-            _UpdateMain->InitVariables();
-            _UpdateMain->SetPlayAfterApplied(true);
-        }
-        repair_ = true;
-        m->ClearApplyFlag();
-        m->SetVerifyMode(KarvoSDK::VerifyMode::Strict);
-        if (_UpdateMain) _UpdateMain->DownLoadBegain();
-        break;
-    case EventId::DownloadFailed:
-        GiveUpUpdate("the download failed: " + m->errorMessage());
-        break;
-    case EventId::Quit:
-        GiveUpUpdate(mobileDataQuestion_.empty() ? "the update was stopped" : "mobile data was declined");
-        break;
-    case EventId::TransferBegin:
-        SetProgressMsg(Settings::downloading);
-        showProgress_ = true;
-        break;
-    case EventId::TransferEnd:
-        SetProgressMsg(Settings::downFinshined);
-        showProgress_ = false;
-        break;
-    case EventId::PatchBegin:
-        SetProgressMsg(Settings::patchBegin);
-        showProgress_ = true;
-        break;
-    case EventId::PatchEnd:
-        SetProgressMsg(Settings::patchEnd);
-        showProgress_ = false;
-        break;
-    case EventId::FailedRequests:
-        m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
-        break;
-    default:
-        break;
+        case EventId::DownloadUptodate:
+            showProgress_ = false;
+            SetProgressMsg(Settings::upToData);
+            OnUpdateManagerCallEnd();
+            break;
+        case EventId::DownloadReady:
+            if (repair_) break;
+            showProgress_ = false;
+            if (_UpdateMain) _UpdateMain->SetUpdatesAvailable(true);
+            SetProgressMsg("Download: " + engine::text::Format("{0:F2}", Megabytes(m->bytesDownloaded())) + "/" +
+                           engine::text::Format("{0:F2}", Megabytes(m->downloadSize())) + " MBytes");
+            if (Eng().application().internetReachability() ==
+                engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
+                m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
+                mobileDataQuestion_ = engine::text::Format(
+                    Settings::updateConfirm, engine::text::Format("{0:F0}", Megabytes(m->downloadSize())));
+                Debug(mobileDataQuestion_);
+                if (settings.mobileData == MobileDataAnswer::Allow) {
+                    Debug("mobile data: allowed by the run's settings");
+                    _UpdateMain->CtrlContinue();
+                } else if (settings.mobileData == MobileDataAnswer::Deny) {
+                    Debug("mobile data: declined by the run's settings");
+                    _UpdateMain->CtrlQuit();
+                }
+            }
+            break;
+        case EventId::DownloadFinished:
+            if (_UpdateMain && _UpdateMain->downloadBackground()) break;
+            m->SetVerifyMode(KarvoSDK::VerifyMode::Relaxed);
+            m->StartApplyUpdate();
+            SetProgressMsg(Settings::downFinshined);
+            break;
+        case EventId::ApplyCheck:
+            SetProgressMsg(Settings::applyCheck);
+            showProgress_ = true;
+            break;
+        case EventId::ApplyReady:
+            showProgress_ = false;
+            break;
+        case EventId::ApplyFinished:
+            OnUpdateManagerCallEnd();
+            break;
+        case EventId::ApplyFailed:
+            if (repair_) {
+                // The repair pass failed as well: keep what the overlay holds.
+                GiveUpUpdate("the apply phase failed again: " + m->errorMessage());
+                break;
+            }
+            if (_UpdateMain) {
+                _UpdateMain->InitVariables();
+                _UpdateMain->SetPlayAfterApplied(true);
+            }
+            repair_ = true;
+            m->ClearApplyFlag();
+            m->SetVerifyMode(KarvoSDK::VerifyMode::Strict);
+            if (_UpdateMain) _UpdateMain->DownLoadBegain();
+            break;
+        case EventId::DownloadFailed:
+            GiveUpUpdate("the download failed: " + m->errorMessage());
+            break;
+        case EventId::Quit:
+            GiveUpUpdate(mobileDataQuestion_.empty() ? "the update was stopped" : "mobile data was declined");
+            break;
+        case EventId::TransferBegin:
+            SetProgressMsg(Settings::downloading);
+            showProgress_ = true;
+            break;
+        case EventId::TransferEnd:
+            SetProgressMsg(Settings::downFinshined);
+            showProgress_ = false;
+            break;
+        case EventId::PatchBegin:
+            SetProgressMsg(Settings::patchBegin);
+            showProgress_ = true;
+            break;
+        case EventId::PatchEnd:
+            SetProgressMsg(Settings::patchEnd);
+            showProgress_ = false;
+            break;
+        case EventId::FailedRequests:
+            m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
+            break;
+        default:
+            break;
     }
 }
 
@@ -466,9 +467,9 @@ void UpdateManagrHelper::CurrentVersionCheck(VersionCheckCallback callback) {
     op->completed.AddListener([callback, request, url](engine::AsyncOperation&) {
         const std::string stored = GetPreAppVersion();
         if (request->result() != engine::web::WebResult::Success || request->responseCode() != 200) {
-            LevelPrint::WarningMsg("version check " + url + " failed: " +
-                                   (request->error().empty() ? "status " + std::to_string(request->responseCode())
-                                                             : request->error()));
+            LevelPrint::WarningMsg(
+                "version check " + url + " failed: " +
+                (request->error().empty() ? "status " + std::to_string(request->responseCode()) : request->error()));
             callback(stored, stored, false, "");
             return;
         }
@@ -486,7 +487,8 @@ void UpdateManagrHelper::CurrentVersionCheck(VersionCheckCallback callback) {
             }
             callback(parent, current, need, base);
         } catch (const std::exception& e) {
-            LevelPrint::WarningMsg("version check " + url + " gave an answer that is not the expected JSON: " + e.what());
+            LevelPrint::WarningMsg("version check " + url +
+                                   " gave an answer that is not the expected JSON: " + e.what());
             callback(stored, stored, false, "");
         }
     });

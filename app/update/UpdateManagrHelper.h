@@ -32,8 +32,8 @@ class SceneObject;
 namespace ui {
 class Slider;
 class Text;
-}
-}
+}  // namespace ui
+}  // namespace engine
 
 class UpdateManagrHelper : public engine::Component {
 public:
@@ -44,8 +44,9 @@ public:
     using VersionCheckCallback = std::function<void(const std::string&, const std::string&, bool, const std::string&)>;
     // Loads the build configuration file and calls back with its map, or with the error's
     // text when it cannot be loaded.
-    using BuildConfigLoader = std::function<void(const std::string& path, std::function<void(Pevrin::BuildConfigMapPtr)>,
-                                                 std::function<void(const std::string&)>)>;
+    using BuildConfigLoader =
+        std::function<void(const std::string& path, std::function<void(Pevrin::BuildConfigMapPtr)>,
+                           std::function<void(const std::string&)>)>;
 
     static inline const std::string APP_VERSION_KEY = "APP_VERSION_KEY";
     static inline const std::string _loadingPanelUrl = "UIRoot/NormalRoot/Loading_01_UI";
@@ -91,7 +92,8 @@ public:
     void OnUpdateExitting();
     void OnUpdateEvenet(KarvoSDK::EventId id, KarvoSDK::UpdateManager* updateManager);
     // Unpacks the archive into the folder; silent on failure (what was written stays).
-    void UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath, const std::string& Password);
+    void UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
+                        const std::string& Password);
 
     static void GetAppVersion(VersionCallback callback);
     static std::string GetPreAppVersion();

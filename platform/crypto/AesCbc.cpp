@@ -1,13 +1,13 @@
 #include "platform/crypto/AesCbc.h"
 
-#include "platform/crypto/CbcRun.h"
-
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/crypto/CbcRun.h"
 
 namespace engine::crypto {
 
@@ -28,4 +28,4 @@ std::vector<uint8_t> AesCbc::Decrypt(std::span<const uint8_t> cipher) const {
     return detail::RunCbc(EVP_aes_256_cbc(), "AES-256-CBC", kBlockSize, false, key_.data(), iv_.data(), cipher);
 }
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

@@ -30,4 +30,4 @@ private:
     std::array<uint8_t, kBlockSize> iv_{};
 };
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

@@ -12,7 +12,7 @@ bool IsAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-} // namespace
+}  // namespace
 
 std::string Base64::Encode(std::span<const uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
@@ -38,11 +38,12 @@ std::vector<uint8_t> Base64::Decode(std::string_view text) {
     }
     std::vector<uint8_t> out(text.size() / 4 * 3);
     if (text.empty()) return out;
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) throw std::invalid_argument("Base64: the text cannot be decoded");
     // EVP_DecodeBlock counts padding as zero bytes.
     out.resize(static_cast<size_t>(n) - padding);
     return out;
 }
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

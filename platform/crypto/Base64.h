@@ -18,4 +18,4 @@ public:
     static std::vector<uint8_t> Decode(std::string_view text);
 };
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

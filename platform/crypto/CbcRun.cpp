@@ -33,10 +33,10 @@ std::vector<uint8_t> RunCbc(const EVP_CIPHER* cipher, const std::string& cipherN
     if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), static_cast<int>(in.size())) != 1)
         throw std::runtime_error(OpenSslError(cipherName, "the data cannot be processed"));
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
-        throw std::runtime_error(OpenSslError(cipherName, encrypt ? "the last block cannot be padded"
-                                                                  : "bad padding (wrong key or damaged ciphertext)"));
+        throw std::runtime_error(OpenSslError(
+            cipherName, encrypt ? "the last block cannot be padded" : "bad padding (wrong key or damaged ciphertext)"));
     out.resize(static_cast<size_t>(written + last));
     return out;
 }
 
-} // namespace engine::crypto::detail
+}  // namespace engine::crypto::detail

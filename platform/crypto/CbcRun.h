@@ -1,12 +1,12 @@
 #pragma once
 // The one CBC encrypt/decrypt pass over OpenSSL EVP that both block ciphers use: PKCS#7
 // padding always added on encryption and checked on decryption. Errors name the cipher.
+#include <openssl/evp.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <openssl/evp.h>
 
 namespace engine::crypto::detail {
 
@@ -18,4 +18,4 @@ std::string OpenSslError(const std::string& cipherName, const std::string& what)
 std::vector<uint8_t> RunCbc(const EVP_CIPHER* cipher, const std::string& cipherName, size_t blockSize, bool encrypt,
                             const uint8_t* key, const uint8_t* iv, std::span<const uint8_t> in);
 
-} // namespace engine::crypto::detail
+}  // namespace engine::crypto::detail

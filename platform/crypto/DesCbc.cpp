@@ -1,7 +1,5 @@
 #include "platform/crypto/DesCbc.h"
 
-#include "platform/crypto/CbcRun.h"
-
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+
+#include "platform/crypto/CbcRun.h"
 
 namespace engine::crypto {
 
@@ -27,13 +27,15 @@ const EVP_CIPHER* DesCipher() {
             return;
         }
         if (!OSSL_PROVIDER_load(nullptr, "legacy")) {
-            failure = detail::OpenSslError("DES-CBC", "OpenSSL's legacy provider (legacy.so, which holds DES) cannot be loaded; "
-                                   "check OPENSSL_MODULES or the OpenSSL installation");
+            failure = detail::OpenSslError("DES-CBC",
+                                           "OpenSSL's legacy provider (legacy.so, which holds DES) cannot be loaded; "
+                                           "check OPENSSL_MODULES or the OpenSSL installation");
             return;
         }
         EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
         if (!fetched) {
-            failure = detail::OpenSslError("DES-CBC", "the DES-CBC cipher is not available from OpenSSL's legacy provider");
+            failure =
+                detail::OpenSslError("DES-CBC", "the DES-CBC cipher is not available from OpenSSL's legacy provider");
             return;
         }
         cipher = fetched;  // kept for the life of the process
@@ -42,7 +44,7 @@ const EVP_CIPHER* DesCipher() {
     return cipher;
 }
 
-} // namespace
+}  // namespace
 
 DesCbc::DesCbc(std::span<const uint8_t> key, std::span<const uint8_t> iv) {
     if (key.size() != kKeySize)
@@ -62,4 +64,4 @@ std::vector<uint8_t> DesCbc::Decrypt(std::span<const uint8_t> cipher) const {
     return detail::RunCbc(DesCipher(), "DES-CBC", kBlockSize, false, key_.data(), iv_.data(), cipher);
 }
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

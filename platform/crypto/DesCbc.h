@@ -29,4 +29,4 @@ private:
     std::array<uint8_t, kBlockSize> iv_{};
 };
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

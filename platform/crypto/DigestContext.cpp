@@ -39,4 +39,4 @@ void DigestFinalAndReset(EVP_MD_CTX* ctx, const EVP_MD* md, uint8_t* out, const 
     if (EVP_DigestInit_ex(ctx, md, nullptr) != 1) ThrowOpenSslError(algorithm, "cannot restart the digest");
 }
 
-} // namespace engine::crypto::detail
+}  // namespace engine::crypto::detail

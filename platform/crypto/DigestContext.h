@@ -15,4 +15,4 @@ void DigestUpdate(EVP_MD_CTX* ctx, const void* data, size_t size, const char* al
 // Writes the digest to out, then starts the context afresh for the next message.
 void DigestFinalAndReset(EVP_MD_CTX* ctx, const EVP_MD* md, uint8_t* out, const char* algorithm);
 
-} // namespace engine::crypto::detail
+}  // namespace engine::crypto::detail

@@ -23,7 +23,9 @@ Md5::~Md5() = default;
 Md5::Md5(Md5&&) noexcept = default;
 Md5& Md5::operator=(Md5&&) noexcept = default;
 
-void Md5::Update(std::span<const uint8_t> bytes) { detail::DigestUpdate(ctx_.get(), bytes.data(), bytes.size(), kName); }
+void Md5::Update(std::span<const uint8_t> bytes) {
+    detail::DigestUpdate(ctx_.get(), bytes.data(), bytes.size(), kName);
+}
 void Md5::Update(std::string_view text) { detail::DigestUpdate(ctx_.get(), text.data(), text.size(), kName); }
 
 Md5::Digest Md5::Final() {
@@ -66,4 +68,4 @@ Md5::Digest Md5::HashFile(const std::string& path) {
     return md5.Final();
 }
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

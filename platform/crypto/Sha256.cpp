@@ -38,4 +38,4 @@ Sha256::Digest Sha256::Hash(std::string_view text) {
     return h.Final();
 }
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

@@ -37,4 +37,4 @@ private:
     std::unique_ptr<evp_md_ctx_st, ContextDeleter> ctx_;
 };
 
-} // namespace engine::crypto
+}  // namespace engine::crypto

@@ -66,12 +66,18 @@ constexpr const char* kDeviceIdName = "deviceUniqueIdentifier";
 
 const char* PlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::LinuxEditor:
+            return "LinuxEditor";
     }
     return "Unknown";
 }
@@ -97,21 +103,28 @@ bool Application::isEditor() const {
 
 std::string Application::dataPath() const {
     switch (profile_.platform) {
-        case RuntimePlatform::Android: return profile_.packagePath;
-        case RuntimePlatform::IPhonePlayer: return Join(profile_.packagePath, "Data");
+        case RuntimePlatform::Android:
+            return profile_.packagePath;
+        case RuntimePlatform::IPhonePlayer:
+            return Join(profile_.packagePath, "Data");
         case RuntimePlatform::WindowsEditor:
-        case RuntimePlatform::LinuxEditor: return Join(profile_.packagePath, "Assets");
+        case RuntimePlatform::LinuxEditor:
+            return Join(profile_.packagePath, "Assets");
         case RuntimePlatform::WindowsPlayer:
-        case RuntimePlatform::LinuxPlayer: return profile_.packagePath;
+        case RuntimePlatform::LinuxPlayer:
+            return profile_.packagePath;
     }
     return profile_.packagePath;
 }
 
 std::string Application::streamingAssetsPath() const {
     switch (profile_.platform) {
-        case RuntimePlatform::Android: return "jar:file://" + profile_.packagePath + "!/assets";
-        case RuntimePlatform::IPhonePlayer: return Join(dataPath(), "Raw");
-        default: return Join(dataPath(), "StreamingAssets");
+        case RuntimePlatform::Android:
+            return "jar:file://" + profile_.packagePath + "!/assets";
+        case RuntimePlatform::IPhonePlayer:
+            return Join(dataPath(), "Raw");
+        default:
+            return Join(dataPath(), "StreamingAssets");
     }
 }
 

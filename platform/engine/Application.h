@@ -26,7 +26,7 @@ struct PlatformProfile {
     std::string packagePath;
     std::string persistentDataPath;  // the writable data directory
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::string version = "1.0.0";   // the installed build's version text
+    std::string version = "1.0.0";  // the installed build's version text
 };
 
 class Application {
@@ -69,4 +69,4 @@ private:
     std::string deviceId_;
 };
 
-} // namespace engine
+}  // namespace engine

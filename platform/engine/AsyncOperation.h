@@ -24,7 +24,9 @@ public:
     Event<AsyncOperation&> completed;
 
     // Main thread only: what backends call from their integration step, and tests call directly.
-    void SetProgress(float p) { if (!done_) progress_ = p; }
+    void SetProgress(float p) {
+        if (!done_) progress_ = p;
+    }
     void Complete() {
         if (done_) return;
         done_ = true;
@@ -38,4 +40,4 @@ private:
     float progress_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

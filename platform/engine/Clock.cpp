@@ -9,4 +9,4 @@ void RealClock::SleepUntil(double t) {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -29,12 +29,18 @@ private:
 class ManualClock final : public Clock {
 public:
     double Now() const override { return now_; }
-    void SleepUntil(double t) override { if (t > now_) now_ = t; }
-    void Advance(double seconds) { if (seconds > 0) now_ += seconds; }
-    void Set(double t) { if (t > now_) now_ = t; }
+    void SleepUntil(double t) override {
+        if (t > now_) now_ = t;
+    }
+    void Advance(double seconds) {
+        if (seconds > 0) now_ += seconds;
+    }
+    void Set(double t) {
+        if (t > now_) now_ = t;
+    }
 
 private:
     double now_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

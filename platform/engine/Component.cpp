@@ -23,9 +23,7 @@ void Component::SetEnabled(bool on) {
     Refresh();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return IsAlive() && enabled_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsAlive()) return {};
@@ -91,4 +89,4 @@ void Component::OnDestroyObject() {
     if (owner_) owner_->RemoveComponent(this);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -89,7 +89,7 @@ private:
     bool pending_ = false;
 };
 
-} // namespace engine
+}  // namespace engine
 
 #include "platform/engine/SceneObject.h"
 
@@ -98,4 +98,4 @@ template <class T>
 std::shared_ptr<T> Component::GetComponent() const {
     return owner_ ? owner_->GetComponent<T>() : nullptr;
 }
-} // namespace engine
+}  // namespace engine

@@ -9,4 +9,4 @@ std::shared_ptr<SceneObject> ComponentFields::Object(const std::string& name) co
     return scene_.Find(fields_.at(name).get<std::string>());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -3,9 +3,8 @@
 // of the same scene given as slash paths ("Canvas/Loading/Bar"). References resolve once
 // the whole scene exists, before any component wakes.
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -38,7 +37,7 @@ private:
     const Scene& scene_;
 };
 
-} // namespace engine
+}  // namespace engine
 
 #include "platform/engine/SceneObject.h"
 

@@ -25,4 +25,4 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return names;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,4 +30,4 @@ private:
     std::map<std::string, Factory> factories_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,9 +22,7 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
-    : clock_(options.clock ? options.clock : std::make_shared<RealClock>()),
-      time_(*clock_),
-      routines_(time_, log_) {
+    : clock_(options.clock ? options.clock : std::make_shared<RealClock>()), time_(*clock_), routines_(time_, log_) {
     previous_ = g_current;
     g_current = this;
     application_ = std::make_unique<Application>(options.profile);
@@ -58,15 +56,18 @@ Engine* Engine::TryCurrent() { return g_current; }
 
 SettingsStore& Engine::settings() {
     if (!settings_) {
-        if (settingsPath_.empty())
-            throw std::runtime_error("settings store: no persistent data directory was given");
+        if (settingsPath_.empty()) throw std::runtime_error("settings store: no persistent data directory was given");
         settings_ = std::make_unique<SettingsStore>(settingsPath_);
     }
     return *settings_;
 }
 
-void Engine::SetMemoryStats(std::shared_ptr<MemoryStats> m) { if (m) memory_ = std::move(m); }
-void Engine::SetPermissions(std::shared_ptr<Permissions> p) { if (p) permissions_ = std::move(p); }
+void Engine::SetMemoryStats(std::shared_ptr<MemoryStats> m) {
+    if (m) memory_ = std::move(m);
+}
+void Engine::SetPermissions(std::shared_ptr<Permissions> p) {
+    if (p) permissions_ = std::move(p);
+}
 
 web::WebBackend& Engine::web() {
     if (!web_) web_ = web::MakeDefaultBackend(mainThread_);
@@ -184,8 +185,10 @@ int64_t Engine::Run(int64_t maxFrames, double maxSeconds) {
         Step();
         ++frames;
         const double next = frameStart + application_->FrameInterval();
-        if (manual) manual->Set(next);
-        else clock_->SleepUntil(next);
+        if (manual)
+            manual->Set(next);
+        else
+            clock_->SleepUntil(next);
     }
     RaiseQuit();
     return frames;
@@ -213,4 +216,4 @@ void Engine::SendFocus(bool focused) {
         if (c->IsAlive() && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
 
-} // namespace engine
+}  // namespace engine

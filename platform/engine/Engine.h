@@ -26,13 +26,17 @@ class Input;
 class Random;
 class MemoryStats;
 class Permissions;
-namespace gui { class Gui; }
-namespace web { class WebBackend; }
+namespace gui {
+class Gui;
+}
+namespace web {
+class WebBackend;
+}
 
 struct EngineOptions {
-    std::shared_ptr<Clock> clock{};   // default: real time
-    PlatformProfile profile{};        // platform, package path, data directory, reachability
-    std::string settingsPath{};       // settings store file; default: <persistent data>/settings.db
+    std::shared_ptr<Clock> clock{};  // default: real time
+    PlatformProfile profile{};       // platform, package path, data directory, reachability
+    std::string settingsPath{};      // settings store file; default: <persistent data>/settings.db
 };
 
 class Engine {
@@ -119,4 +123,4 @@ private:
     Engine* previous_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

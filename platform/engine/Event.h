@@ -23,7 +23,11 @@ public:
     void RemoveListener(Token t) {
         auto& v = *entries_;
         for (auto it = v.begin(); it != v.end(); ++it)
-            if (it->token == t) { *it->fn = nullptr; v.erase(it); return; }
+            if (it->token == t) {
+                *it->fn = nullptr;
+                v.erase(it);
+                return;
+            }
     }
     void RemoveAllListeners() {
         for (auto& e : *entries_) *e.fn = nullptr;
@@ -38,9 +42,12 @@ public:
     }
 
 private:
-    struct Entry { Token token; std::shared_ptr<Listener> fn; };
+    struct Entry {
+        Token token;
+        std::shared_ptr<Listener> fn;
+    };
     std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
     Token next_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

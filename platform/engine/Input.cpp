@@ -10,15 +10,14 @@ namespace {
 
 // In KeyCode order.
 constexpr const char* kKeyNames[] = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Escape", "Return", "Space", "Tab", "Backspace", "BackQuote",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "LeftShift", "LeftControl", "LeftAlt",
-    "Mouse0", "Mouse1", "Mouse2",
+    "None",      "A",       "B",         "C",         "D",          "E",         "F",           "G",       "H",
+    "I",         "J",       "K",         "L",         "M",          "N",         "O",           "P",       "Q",
+    "R",         "S",       "T",         "U",         "V",          "W",         "X",           "Y",       "Z",
+    "Alpha0",    "Alpha1",  "Alpha2",    "Alpha3",    "Alpha4",     "Alpha5",    "Alpha6",      "Alpha7",  "Alpha8",
+    "Alpha9",    "F1",      "F2",        "F3",        "F4",         "F5",        "F6",          "F7",      "F8",
+    "F9",        "F10",     "F11",       "F12",       "Escape",     "Return",    "Space",       "Tab",     "Backspace",
+    "BackQuote", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "LeftShift", "LeftControl", "LeftAlt", "Mouse0",
+    "Mouse1",    "Mouse2",
 };
 static_assert(std::size(kKeyNames) == kKeyCodeCount, "one name per key code");
 
@@ -47,10 +46,14 @@ bool Input::GetKeyUp(KeyCode key) const { return Valid(key) && up_[Index(key)]; 
 
 KeyCode Input::MouseKey(int button) {
     switch (button) {
-        case 0: return KeyCode::Mouse0;
-        case 1: return KeyCode::Mouse1;
-        case 2: return KeyCode::Mouse2;
-        default: return KeyCode::None;
+        case 0:
+            return KeyCode::Mouse0;
+        case 1:
+            return KeyCode::Mouse1;
+        case 2:
+            return KeyCode::Mouse2;
+        default:
+            return KeyCode::None;
     }
 }
 

@@ -4,11 +4,16 @@ namespace engine {
 
 const char* LogTypeName(LogType t) {
     switch (t) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -21,4 +26,4 @@ void Log::Write(LogType type, std::string_view text, std::string_view stack) {
     --depth_;
 }
 
-} // namespace engine
+}  // namespace engine

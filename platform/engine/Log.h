@@ -32,4 +32,4 @@ private:
     int depth_ = 0;  // a listener that logs must not recurse forever
 };
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,8 +14,9 @@ int MemoryStats::AddCollector(Collector collector) {
 }
 
 void MemoryStats::RemoveCollector(int id) {
-    collectors_.erase(std::remove_if(collectors_.begin(), collectors_.end(), [id](const Entry& e) { return e.id == id; }),
-                      collectors_.end());
+    collectors_.erase(
+        std::remove_if(collectors_.begin(), collectors_.end(), [id](const Entry& e) { return e.id == id; }),
+        collectors_.end());
 }
 
 void MemoryStats::Collect(CollectMode mode) {

@@ -96,4 +96,4 @@ private:
     CollectMode lastMode_ = CollectMode::Forced;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,4 +19,4 @@ void Object::Destroy(Object* object) {
     object->alive_ = false;
 }
 
-} // namespace engine
+}  // namespace engine

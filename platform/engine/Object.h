@@ -38,6 +38,8 @@ private:
 // True for a live object; false for null or destroyed (the engine's "null" check).
 inline bool Alive(const Object* o) { return o != nullptr && o->IsAlive(); }
 template <class T>
-inline bool Alive(const std::shared_ptr<T>& o) { return o != nullptr && o->IsAlive(); }
+inline bool Alive(const std::shared_ptr<T>& o) {
+    return o != nullptr && o->IsAlive();
+}
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ private:
     std::mt19937 engine_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,11 +24,17 @@ namespace engine {
 class Component;
 
 struct NextFrame {};
-struct WaitForSeconds { double seconds; };
-struct WaitForSecondsRealtime { double seconds; };
+struct WaitForSeconds {
+    double seconds;
+};
+struct WaitForSecondsRealtime {
+    double seconds;
+};
 struct WaitForFixedUpdate {};
 struct WaitForEndOfFrame {};
-struct WaitUntil { std::function<bool()> condition; };
+struct WaitUntil {
+    std::function<bool()> condition;
+};
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, FixedStep, EndOfFrame, Operation, Until };
 
@@ -82,7 +88,7 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 RoutineWait MakeWait(WaitKind kind, double seconds = 0);
-} // namespace detail
+}  // namespace detail
 
 class Routine {
 public:
@@ -115,8 +121,12 @@ public:
         detail::WaitAwaiter await_transform(WaitForSecondsRealtime w) {
             return {detail::MakeWait(WaitKind::RealSeconds, w.seconds), state};
         }
-        detail::WaitAwaiter await_transform(WaitForFixedUpdate) { return {detail::MakeWait(WaitKind::FixedStep), state}; }
-        detail::WaitAwaiter await_transform(WaitForEndOfFrame) { return {detail::MakeWait(WaitKind::EndOfFrame), state}; }
+        detail::WaitAwaiter await_transform(WaitForFixedUpdate) {
+            return {detail::MakeWait(WaitKind::FixedStep), state};
+        }
+        detail::WaitAwaiter await_transform(WaitForEndOfFrame) {
+            return {detail::MakeWait(WaitKind::EndOfFrame), state};
+        }
         detail::WaitAwaiter await_transform(WaitUntil w) {
             RoutineWait wait = detail::MakeWait(WaitKind::Until);
             wait.condition = std::move(w.condition);
@@ -131,14 +141,18 @@ public:
         NestedAwaiter await_transform(Routine&& child);
     };
 
-
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { if (handle_) handle_.destroy(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
-    ~Routine() { if (handle_) handle_.destroy(); }
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
 
     // Hands the coroutine frame to its new owner (the scheduler).
     Handle Release() { return std::exchange(handle_, {}); }
@@ -182,4 +196,4 @@ inline std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) no
     return std::noop_coroutine();
 }
 
-} // namespace engine
+}  // namespace engine

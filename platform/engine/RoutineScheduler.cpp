@@ -14,7 +14,7 @@ namespace {
 // Wait targets are compared with this slack so that six frames of 1/60 s end a 0.1 s wait
 // despite the rounding of the summed frame times.
 constexpr double kTimeSlack = 1e-7;
-} // namespace
+}  // namespace
 
 RoutineState::~RoutineState() {
     if (root) root.destroy();
@@ -98,17 +98,22 @@ void RoutineScheduler::Finish(RoutineState& s) {
 }
 
 bool RoutineScheduler::Ready(const RoutineWait& w) const {
-    if (frameSerial_ <= w.afterFrame && w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame)
-        return false;
+    if (frameSerial_ <= w.afterFrame && w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame) return false;
     switch (w.kind) {
-    case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return time_.time() + kTimeSlack >= w.until;
-    case WaitKind::RealSeconds: return time_.realtimeSinceStartup() + kTimeSlack >= w.until;
-    case WaitKind::Operation: return !w.op || w.op->isDone();
-    case WaitKind::Until: return !w.condition || w.condition();
-    case WaitKind::FixedStep:
-    case WaitKind::EndOfFrame: return true;
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time_.time() + kTimeSlack >= w.until;
+        case WaitKind::RealSeconds:
+            return time_.realtimeSinceStartup() + kTimeSlack >= w.until;
+        case WaitKind::Operation:
+            return !w.op || w.op->isDone();
+        case WaitKind::Until:
+            return !w.condition || w.condition();
+        case WaitKind::FixedStep:
+        case WaitKind::EndOfFrame:
+            return true;
     }
     return true;
 }
@@ -123,7 +128,10 @@ void RoutineScheduler::ResumeWhere(bool (*match)(const RoutineWait&), bool check
         if (!match(s->wait)) continue;
         if (s->owned) {
             auto o = s->owner.lock();
-            if (!o || !o->IsAlive()) { StopState(*s); continue; }
+            if (!o || !o->IsAlive()) {
+                StopState(*s);
+                continue;
+            }
         }
         if (checkReady && !Ready(s->wait)) continue;
         Step(s);
@@ -132,9 +140,8 @@ void RoutineScheduler::ResumeWhere(bool (*match)(const RoutineWait&), bool check
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    ResumeWhere([](const RoutineWait& w) {
-        return w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame;
-    }, true);
+    ResumeWhere([](const RoutineWait& w) { return w.kind != WaitKind::FixedStep && w.kind != WaitKind::EndOfFrame; },
+                true);
 }
 
 void RoutineScheduler::ResumeFixedWaits() {
@@ -151,4 +158,4 @@ void RoutineScheduler::Compact() {
                     routines_.end());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,9 +20,9 @@ public:
     void Stop(const std::shared_ptr<RoutineState>& state);
     void StopAllOf(const Component* owner);
 
-    void ResumeFrameWaits();   // next frame, seconds, operations, conditions
-    void ResumeFixedWaits();   // after each fixed step
-    void ResumeEndOfFrame();   // after rendering
+    void ResumeFrameWaits();  // next frame, seconds, operations, conditions
+    void ResumeFixedWaits();  // after each fixed step
+    void ResumeEndOfFrame();  // after rendering
     size_t Count() const { return routines_.size(); }
     // Frames begun so far; a wait started during frame k ends in frame k+1 at the earliest.
     void BeginFrame() { ++frameSerial_; }
@@ -42,4 +42,4 @@ private:
     int64_t frameSerial_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -38,4 +38,4 @@ void Scene::DestroyAll() {
     roots_.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -32,4 +32,4 @@ private:
     bool loaded_ = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,7 +26,7 @@ void CheckObject(const nlohmann::json& o, const std::string& where) {
     }
 }
 
-} // namespace
+}  // namespace
 
 SceneDescription SceneDescription::FromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw std::runtime_error("scene: the description must be a JSON object");
@@ -51,4 +51,4 @@ SceneDescription SceneDescription::Parse(const std::string& text) {
     return FromJson(j);
 }
 
-} // namespace engine
+}  // namespace engine

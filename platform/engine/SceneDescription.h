@@ -6,9 +6,8 @@
 //                    "components": [ { "type": "AppMainManager", "enabled": true, "fields": { ... } } ],
 //                    "children": [ ... ] } ] }
 // Component types come from the ComponentRegistry; an unknown type is an error naming it.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -21,4 +20,4 @@ struct SceneDescription {
     static SceneDescription Parse(const std::string& text);
 };
 
-} // namespace engine
+}  // namespace engine

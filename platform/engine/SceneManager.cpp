@@ -7,8 +7,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/assets/SceneLoadOperation.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/assets/SceneLoadOperation.h"
 
 namespace engine {
 
@@ -32,8 +32,10 @@ std::shared_ptr<SceneObject> BuildObject(const nlohmann::json& o, SceneObject* p
     obj->transform().localEulerAngles = ReadVec(o, "rotation", {});
     obj->transform().localScale = ReadVec(o, "scale", {1, 1, 1});
     obj->SetActive(o.value("active", true));
-    if (parent) obj->SetParent(parent);
-    else scene.AddRoot(obj);
+    if (parent)
+        obj->SetParent(parent);
+    else
+        scene.AddRoot(obj);
     if (o.contains("components"))
         for (auto& c : o["components"]) {
             auto comp = ComponentRegistry::Instance().Create(c["type"].get<std::string>());
@@ -46,7 +48,7 @@ std::shared_ptr<SceneObject> BuildObject(const nlohmann::json& o, SceneObject* p
     return obj;
 }
 
-} // namespace
+}  // namespace
 
 SceneManager::SceneManager() {
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
@@ -171,4 +173,4 @@ std::shared_ptr<SceneObject> SceneManager::Find(const std::string& path) const {
     return nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

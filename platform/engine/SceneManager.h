@@ -80,4 +80,4 @@ private:
     SceneSource source_;
 };
 
-} // namespace engine
+}  // namespace engine

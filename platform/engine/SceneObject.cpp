@@ -82,10 +82,14 @@ std::shared_ptr<SceneObject> SceneObject::FindChild(std::string_view path) const
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         found = nullptr;
         for (auto& c : at->children_)
-            if (c->IsAlive() && c->Name() == part) { found = c; break; }
+            if (c->IsAlive() && c->Name() == part) {
+                found = c;
+                break;
+            }
         if (!found) return nullptr;
         if (slash == std::string_view::npos) break;
         at = found.get();
@@ -119,8 +123,7 @@ void SceneObject::AddComponentObject(const std::shared_ptr<Component>& component
 }
 
 void SceneObject::RemoveComponent(const Component* c) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [c](auto& x) { return x.get() == c; }),
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [c](auto& x) { return x.get() == c; }),
                       components_.end());
 }
 
@@ -133,4 +136,4 @@ void SceneObject::OnDestroyObject() {
     DetachFromParentOrScene();
 }
 
-} // namespace engine
+}  // namespace engine

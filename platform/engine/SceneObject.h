@@ -87,4 +87,4 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
-} // namespace engine
+}  // namespace engine

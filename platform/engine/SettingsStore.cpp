@@ -162,9 +162,15 @@ void SettingsStore::Write(const std::string& key, const Row& row) {
     Use stmt(upsert_->get());
     BindText(*stmt, 1, key);
     switch (row.kind) {
-        case Kind::Integer: sqlite3_bind_int64(*stmt, 2, row.integer); break;
-        case Kind::Real: sqlite3_bind_double(*stmt, 2, row.real); break;
-        case Kind::Text: BindText(*stmt, 2, row.text); break;
+        case Kind::Integer:
+            sqlite3_bind_int64(*stmt, 2, row.integer);
+            break;
+        case Kind::Real:
+            sqlite3_bind_double(*stmt, 2, row.real);
+            break;
+        case Kind::Text:
+            BindText(*stmt, 2, row.text);
+            break;
     }
     if (sqlite3_step(*stmt) != SQLITE_DONE) Fail("cannot write key \"" + key + "\"");
 }
@@ -262,7 +268,8 @@ std::string SettingsStore::DeviceValue(const std::string& name, const std::strin
         if (sqlite3_step(*stmt) != SQLITE_DONE) Fail("cannot write device value \"" + name + "\"");
     }
     if (auto value = ReadDeviceValue(name)) return *value;
-    throw std::runtime_error("settings store " + path_ + ": device value \"" + name + "\" is missing after it was written");
+    throw std::runtime_error("settings store " + path_ + ": device value \"" + name +
+                             "\" is missing after it was written");
 }
 
 }  // namespace engine

@@ -65,4 +65,4 @@ private:
     std::unique_ptr<Statement> select_, upsert_, delete_, deleteAll_, deviceInsert_, deviceSelect_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -6,4 +6,4 @@ namespace engine {
 
 double Time::realtimeSinceStartup() const { return clock_.Now(); }
 
-} // namespace engine
+}  // namespace engine

@@ -18,7 +18,9 @@ public:
     double fixedTime() const { return fixedTime_; }
     double timeScale() const { return timeScale_; }
     void SetTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
-    void SetFixedDeltaTime(double d) { if (d > 0) fixedDelta_ = d; }
+    void SetFixedDeltaTime(double d) {
+        if (d > 0) fixedDelta_ = d;
+    }
     // Real seconds since start-up, read from the clock at the moment of the call.
     double realtimeSinceStartup() const;
     int64_t frameCount() const { return frameCount_; }
@@ -35,4 +37,4 @@ private:
     bool inFixed_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

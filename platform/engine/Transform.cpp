@@ -9,13 +9,12 @@ namespace engine {
 namespace {
 Mat3 Identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1}; }
 Mat3 Scale(const Vec3& s) { return {s.x, 0, 0, 0, s.y, 0, 0, 0, s.z}; }
-} // namespace
+}  // namespace
 
 Mat3 Mul(const Mat3& a, const Mat3& b) {
     Mat3 r{};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
+        for (int j = 0; j < 3; ++j) r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
     return r;
 }
 
@@ -36,8 +35,8 @@ Mat3 EulerToMatrix(const Vec3& deg) {
 }
 
 bool Invert(const Mat3& m, Mat3& out) {
-    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const double det =
+        m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (std::fabs(det) < 1e-12) return false;
     const double inv = 1.0 / det;
     out = {static_cast<float>((m[4] * m[8] - m[5] * m[7]) * inv), static_cast<float>((m[2] * m[7] - m[1] * m[8]) * inv),
@@ -71,4 +70,4 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition = Mul(inv, world - p->transform().position());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -46,4 +46,4 @@ Vec3 Mul(const Mat3& m, const Vec3& v);
 Mat3 Mul(const Mat3& a, const Mat3& b);
 bool Invert(const Mat3& m, Mat3& out);
 
-} // namespace engine
+}  // namespace engine

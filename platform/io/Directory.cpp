@@ -48,8 +48,7 @@ void Collect(const std::string& dir, std::string_view pattern, SearchOption opti
     if (ec) ThrowSystemError(ec.value(), "Could not list folder", dir, PathKind::Directory);
 }
 
-std::vector<std::string> List(const std::string& path, std::string_view pattern, SearchOption option,
-                              EntryKind kind) {
+std::vector<std::string> List(const std::string& path, std::string_view pattern, SearchOption option, EntryKind kind) {
     RequireDirectory(path, "Could not list folder");
     std::vector<std::string> out;
     Collect(path, pattern, option, kind, out);
@@ -57,7 +56,7 @@ std::vector<std::string> List(const std::string& path, std::string_view pattern,
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool Directory::Exists(const std::string& path) {
     std::error_code ec;
@@ -128,4 +127,4 @@ bool Directory::MatchesPattern(std::string_view name, std::string_view pattern) 
     return p == pattern.size();
 }
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -31,4 +31,4 @@ public:
     static bool MatchesPattern(std::string_view name, std::string_view pattern);
 };
 
-} // namespace engine::io
+}  // namespace engine::io

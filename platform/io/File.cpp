@@ -32,7 +32,7 @@ void WriteWhole(const std::string& path, FileMode mode, std::span<const uint8_t>
 // Stats a path; returns false (errno set) when that fails.
 bool Stat(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
-} // namespace
+}  // namespace
 
 bool File::Exists(const std::string& path) {
     struct stat st {};
@@ -99,7 +99,8 @@ void File::Move(const std::string& source, const std::string& destination, bool 
 void File::Copy(const std::string& source, const std::string& destination, bool overwrite) {
     if (source.empty() || destination.empty()) throw ArgumentException("File::Copy needs two non-empty paths");
     FileStream in(source, FileMode::Open, FileAccess::Read, FileShare::Read);
-    struct stat srcStat {}, dstStat {};
+    struct stat srcStat {
+    }, dstStat{};
     if (!Stat(source, srcStat)) ThrowSystemError(errno, "Could not copy file", source);
     if (Stat(destination, dstStat)) {
         if (srcStat.st_dev == dstStat.st_dev && srcStat.st_ino == dstStat.st_ino) {
@@ -109,20 +110,19 @@ void File::Copy(const std::string& source, const std::string& destination, bool 
             throw UnauthorizedAccessException("Could not copy to '" + destination + "': it is a folder");
         }
     }
-    FileStream out(destination, overwrite ? FileMode::Create : FileMode::CreateNew, FileAccess::Write,
-                   FileShare::Read);
+    FileStream out(destination, overwrite ? FileMode::Create : FileMode::CreateNew, FileAccess::Write, FileShare::Read);
     in.CopyTo(out);
     out.Close();
     std::error_code ignored;  // the bytes are there; permission bits are a courtesy
-    std::filesystem::permissions(destination, static_cast<std::filesystem::perms>(srcStat.st_mode & 07777),
-                                 ignored);
+    std::filesystem::permissions(destination, static_cast<std::filesystem::perms>(srcStat.st_mode & 07777), ignored);
 }
 
 int64_t File::GetLength(const std::string& path) {
     struct stat st {};
     if (!Stat(path, st)) ThrowSystemError(errno, "Could not get the length of file", path);
-    if (S_ISDIR(st.st_mode)) throw FileNotFoundException("Could not get the length of file '" + path + "': it is a folder");
+    if (S_ISDIR(st.st_mode))
+        throw FileNotFoundException("Could not get the length of file '" + path + "': it is a folder");
     return st.st_size;
 }
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -35,4 +35,4 @@ public:
     static int64_t GetLength(const std::string& path);
 };
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -19,21 +19,30 @@ using detail::ThrowSystemError;
 
 const char* ToString(FileMode mode) {
     switch (mode) {
-    case FileMode::CreateNew: return "CreateNew";
-    case FileMode::Create: return "Create";
-    case FileMode::Open: return "Open";
-    case FileMode::OpenOrCreate: return "OpenOrCreate";
-    case FileMode::Truncate: return "Truncate";
-    case FileMode::Append: return "Append";
+        case FileMode::CreateNew:
+            return "CreateNew";
+        case FileMode::Create:
+            return "Create";
+        case FileMode::Open:
+            return "Open";
+        case FileMode::OpenOrCreate:
+            return "OpenOrCreate";
+        case FileMode::Truncate:
+            return "Truncate";
+        case FileMode::Append:
+            return "Append";
     }
     return "?";
 }
 
 const char* ToString(FileAccess access) {
     switch (access) {
-    case FileAccess::Read: return "Read";
-    case FileAccess::Write: return "Write";
-    case FileAccess::ReadWrite: return "ReadWrite";
+        case FileAccess::Read:
+            return "Read";
+        case FileAccess::Write:
+            return "Write";
+        case FileAccess::ReadWrite:
+            return "ReadWrite";
     }
     return "?";
 }
@@ -45,8 +54,8 @@ FileStream::FileStream(std::string path, FileMode mode, FileAccess access, FileS
     : path_(std::move(path)), access_(access), bufferSize_(bufferSize) {
     if (path_.empty()) throw ArgumentException("File path is empty");
     if (bufferSize < 0) {
-        throw ArgumentOutOfRangeException("Buffer size is negative (" + std::to_string(bufferSize) + ") for '" +
-                                          path_ + "'");
+        throw ArgumentOutOfRangeException("Buffer size is negative (" + std::to_string(bufferSize) + ") for '" + path_ +
+                                          "'");
     }
     bool writes = CanWriteCore();
     bool cuts = mode == FileMode::Create || mode == FileMode::CreateNew || mode == FileMode::Truncate;
@@ -65,17 +74,28 @@ FileStream::~FileStream() { CloseFromDestructor(); }
 void FileStream::Open(FileMode mode, FileShare share) {
     int flags = O_CLOEXEC;
     switch (access_) {
-    case FileAccess::Read: flags |= O_RDONLY; break;
-    case FileAccess::Write: flags |= O_WRONLY; break;
-    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+        case FileAccess::Read:
+            flags |= O_RDONLY;
+            break;
+        case FileAccess::Write:
+            flags |= O_WRONLY;
+            break;
+        case FileAccess::ReadWrite:
+            flags |= O_RDWR;
+            break;
     }
     switch (mode) {
-    case FileMode::CreateNew: flags |= O_CREAT | O_EXCL; break;
-    case FileMode::Create:
-    case FileMode::OpenOrCreate:
-    case FileMode::Append: flags |= O_CREAT; break;
-    case FileMode::Open:
-    case FileMode::Truncate: break;
+        case FileMode::CreateNew:
+            flags |= O_CREAT | O_EXCL;
+            break;
+        case FileMode::Create:
+        case FileMode::OpenOrCreate:
+        case FileMode::Append:
+            flags |= O_CREAT;
+            break;
+        case FileMode::Open:
+        case FileMode::Truncate:
+            break;
     }
     // Never O_TRUNC here: the file is cut only after the sharing lock was granted.
     do {
@@ -271,4 +291,4 @@ void FileStream::WriteAllAt(const uint8_t* data, size_t count, int64_t offset) {
     }
 }
 
-} // namespace engine::io
+}  // namespace engine::io

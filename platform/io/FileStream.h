@@ -102,4 +102,4 @@ private:
     int writeLength_ = 0;          // pending bytes in the buffer (0 while reading)
 };
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -69,4 +69,4 @@ public:
     using ArgumentException::ArgumentException;
 };
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -17,7 +17,7 @@ void CheckMaxLength(int64_t length, const char* what) {
     }
 }
 
-} // namespace
+}  // namespace
 
 MemoryStream::MemoryStream() = default;
 
@@ -45,14 +45,22 @@ MemoryStream MemoryStream::ReadOnly(std::span<const uint8_t> buffer) {
 }
 
 MemoryStream::MemoryStream(FixedTag, uint8_t* data, size_t size, bool writable)
-    : expandable_(false), writable_(writable), fixed_(data), fixedSize_(static_cast<int64_t>(size)),
+    : expandable_(false),
+      writable_(writable),
+      fixed_(data),
+      fixedSize_(static_cast<int64_t>(size)),
       length_(static_cast<int64_t>(size)) {
     CheckMaxLength(fixedSize_, "a buffer");
 }
 
 MemoryStream::MemoryStream(MemoryStream&& other) noexcept
-    : expandable_(other.expandable_), writable_(other.writable_), owned_(std::move(other.owned_)),
-      fixed_(other.fixed_), fixedSize_(other.fixedSize_), length_(other.length_), position_(other.position_) {
+    : expandable_(other.expandable_),
+      writable_(other.writable_),
+      owned_(std::move(other.owned_)),
+      fixed_(other.fixed_),
+      fixedSize_(other.fixedSize_),
+      length_(other.length_),
+      position_(other.position_) {
     if (other.IsClosed()) Close();
     other.Close();
     other.owned_.clear();
@@ -161,4 +169,4 @@ void MemoryStream::WriteByteCore(uint8_t value) {
     MutableData()[position_++] = value;
 }
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -76,4 +76,4 @@ private:
     int64_t position_ = 0;
 };
 
-} // namespace engine::io
+}  // namespace engine::io

@@ -25,7 +25,7 @@ size_t ExtensionDot(std::string_view path) {
     return dot;
 }
 
-} // namespace
+}  // namespace
 
 std::string Path::Combine(std::string_view first, std::string_view second) {
     if (second.empty()) return std::string(first);
@@ -90,4 +90,4 @@ std::string Path::GetFullPath(std::string_view path) {
     return absolute.lexically_normal().string();
 }
 
-} // namespace engine::io
+}  // namespace engine::io

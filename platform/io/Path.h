@@ -48,4 +48,4 @@ public:
     static bool IsSeparator(char c) { return c == DirectorySeparatorChar || c == AltDirectorySeparatorChar; }
 };
 
-} // namespace engine::io
+}  // namespace engine::io

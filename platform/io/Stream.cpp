@@ -22,16 +22,15 @@ void CheckPointerRange(const void* buffer, int offset, int count) {
 void CheckSpanRange(size_t size, int offset, int count) {
     CheckCounts(offset, count);
     if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) > size) {
-        throw ArgumentOutOfRangeException("offset " + std::to_string(offset) + " + count " +
-                                          std::to_string(count) + " is beyond the buffer of " +
-                                          std::to_string(size) + " bytes");
+        throw ArgumentOutOfRangeException("offset " + std::to_string(offset) + " + count " + std::to_string(count) +
+                                          " is beyond the buffer of " + std::to_string(size) + " bytes");
     }
 }
 
 // Streams count in int like their callers do; a larger span is worked through in pieces.
 constexpr size_t kMaxChunk = 1u << 30;
 
-} // namespace
+}  // namespace
 
 void Stream::ThrowIfClosed() const {
     if (closed_) throw ObjectDisposedException("Cannot access a closed " + Describe());
@@ -65,8 +64,7 @@ int64_t Stream::Position() const {
 void Stream::SetPosition(int64_t position) {
     RequireSeek();
     if (position < 0) {
-        throw ArgumentOutOfRangeException("Position " + std::to_string(position) + " is negative in " +
-                                          Describe());
+        throw ArgumentOutOfRangeException("Position " + std::to_string(position) + " is negative in " + Describe());
     }
     SetPositionCore(position);
 }
@@ -75,19 +73,25 @@ int64_t Stream::Seek(int64_t offset, SeekOrigin origin) {
     RequireSeek();
     int64_t base = 0;
     switch (origin) {
-    case SeekOrigin::Begin: base = 0; break;
-    case SeekOrigin::Current: base = PositionCore(); break;
-    case SeekOrigin::End: base = LengthCore(); break;
-    default: throw ArgumentException("Unknown seek origin");
+        case SeekOrigin::Begin:
+            base = 0;
+            break;
+        case SeekOrigin::Current:
+            base = PositionCore();
+            break;
+        case SeekOrigin::End:
+            base = LengthCore();
+            break;
+        default:
+            throw ArgumentException("Unknown seek origin");
     }
     int64_t target = 0;
     if (__builtin_add_overflow(base, offset, &target)) {
-        throw ArgumentOutOfRangeException("Seek offset " + std::to_string(offset) + " overflows in " +
-                                          Describe());
+        throw ArgumentOutOfRangeException("Seek offset " + std::to_string(offset) + " overflows in " + Describe());
     }
     if (target < 0) {
-        throw ArgumentOutOfRangeException("Seek to " + std::to_string(target) +
-                                          " is before the beginning of " + Describe());
+        throw ArgumentOutOfRangeException("Seek to " + std::to_string(target) + " is before the beginning of " +
+                                          Describe());
     }
     SetPositionCore(target);
     return target;
@@ -97,8 +101,7 @@ void Stream::SetLength(int64_t length) {
     RequireSeek();
     RequireWrite();
     if (length < 0) {
-        throw ArgumentOutOfRangeException("Length " + std::to_string(length) + " is negative for " +
-                                          Describe());
+        throw ArgumentOutOfRangeException("Length " + std::to_string(length) + " is negative for " + Describe());
     }
     SetLengthCore(length);
 }
@@ -129,8 +132,8 @@ void Stream::ReadExactly(std::span<uint8_t> buffer) {
     while (done < buffer.size()) {
         int n = Read(buffer.subspan(done));
         if (n == 0) {
-            throw EndOfStreamException("Unexpected end of " + Describe() + ": needed " +
-                                       std::to_string(buffer.size()) + " bytes, got " + std::to_string(done));
+            throw EndOfStreamException("Unexpected end of " + Describe() + ": needed " + std::to_string(buffer.size()) +
+                                       " bytes, got " + std::to_string(done));
         }
         done += static_cast<size_t>(n);
     }
@@ -223,9 +226,7 @@ void Stream::CloseFromDestructor() noexcept {
 
 int64_t Stream::LengthCore() const { throw NotSupportedException("The " + Describe() + " has no length"); }
 
-int64_t Stream::PositionCore() const {
-    throw NotSupportedException("The " + Describe() + " has no position");
-}
+int64_t Stream::PositionCore() const { throw NotSupportedException("The " + Describe() + " has no position"); }
 
 void Stream::SetPositionCore(int64_t) {
     throw NotSupportedException("The " + Describe() + " does not support seeking");
@@ -248,4 +249,4 @@ int Stream::ReadByteCore() {
 
 void Stream::WriteByteCore(uint8_t value) { WriteCore(&value, 1); }
 
-} // namespace engine::io
+}  // namespace engine::io

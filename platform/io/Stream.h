@@ -111,4 +111,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace engine::io
+}  // namespace engine::io

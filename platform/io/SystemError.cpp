@@ -20,21 +20,24 @@ bool ParentExists(const std::string& path) {
     return std::filesystem::is_directory(parent, ec);
 }
 
-} // namespace
+}  // namespace
 
 void ThrowSystemError(int errnum, const std::string& action, const std::string& path, PathKind kind) {
     std::string message = action + " '" + path + "': " + std::strerror(errnum);
     switch (errnum) {
-    case ENOENT:
-        if (kind == PathKind::File && ParentExists(path)) throw FileNotFoundException(message);
-        throw DirectoryNotFoundException(message);
-    case ENOTDIR: throw DirectoryNotFoundException(message);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: throw UnauthorizedAccessException(message);
-    default: throw IOException(message);
+        case ENOENT:
+            if (kind == PathKind::File && ParentExists(path)) throw FileNotFoundException(message);
+            throw DirectoryNotFoundException(message);
+        case ENOTDIR:
+            throw DirectoryNotFoundException(message);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            throw UnauthorizedAccessException(message);
+        default:
+            throw IOException(message);
     }
 }
 
-} // namespace engine::io::detail
+}  // namespace engine::io::detail

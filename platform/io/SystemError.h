@@ -11,4 +11,4 @@ enum class PathKind { File, Directory };
 [[noreturn]] void ThrowSystemError(int errnum, const std::string& action, const std::string& path,
                                    PathKind kind = PathKind::File);
 
-} // namespace engine::io::detail
+}  // namespace engine::io::detail

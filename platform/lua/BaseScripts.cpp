@@ -10,4 +10,4 @@ const char* const kRoutineScript =
 #include "platform/lua/scripts/Routine.lua.inc"
     ;
 
-} // namespace engine::lua
+}  // namespace engine::lua

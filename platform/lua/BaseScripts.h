@@ -6,4 +6,4 @@ namespace engine::lua {
 extern const char* const kFrameEventsScript;  // FrameEvents: per-frame events
 extern const char* const kRoutineScript;      // Routine: script routines and their waits
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -115,4 +115,4 @@ Overload MethodOverload(F fn) {
     }
 }
 
-} // namespace engine::lua::detail
+}  // namespace engine::lua::detail

@@ -24,8 +24,8 @@
 #include <utility>
 
 #include "platform/lua/Callable.h"
-#include "platform/lua/ClassRegistry.h"
 #include "platform/lua/ClassInfo.h"
+#include "platform/lua/ClassRegistry.h"
 
 namespace engine::lua {
 
@@ -51,7 +51,7 @@ T AssignedValue(lua_State* L, int index) {
                             DescribeValue(L, index));
     return Converter<T>::Get(L, index);
 }
-} // namespace detail
+}  // namespace detail
 
 template <class T>
 class ClassBuilder {
@@ -181,4 +181,4 @@ private:
     ClassInfo& cls_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

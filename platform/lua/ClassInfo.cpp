@@ -55,4 +55,4 @@ std::string Overload::Signature(const ClassRegistry& classes) const {
     return s + ")";
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

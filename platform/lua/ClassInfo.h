@@ -28,20 +28,20 @@ struct ClassInfo {
     ClassRegistry* registry = nullptr;
 
     std::optional<std::type_index> baseType;
-    const ClassInfo* base = nullptr;      // set once the base class is registered too
-    void* (*toBase)(void*) = nullptr;     // this class's pointer -> its base's pointer
-    Object* (*toObject)(void*) = nullptr; // set for engine objects
+    const ClassInfo* base = nullptr;       // set once the base class is registered too
+    void* (*toBase)(void*) = nullptr;      // this class's pointer -> its base's pointer
+    Object* (*toObject)(void*) = nullptr;  // set for engine objects
     // Text form for scripts (__tostring); empty: the default one.
     std::function<std::string(void*)> toString;
 
     std::map<std::string, std::unique_ptr<Member>, std::less<>> members;
 
     // Lua-side tables, as registry references.
-    int classTableRef = LUA_NOREF;  // the table scripts see (Pevrin.Util)
-    int methodsRef = LUA_NOREF;     // instance functions, chained to the base's
-    int propsRef = LUA_NOREF;       // instance fields and properties, chained to the base's
-    int staticPropsRef = LUA_NOREF; // static fields and properties
-    int metatableRef = LUA_NOREF;   // the metatable of this class's objects
+    int classTableRef = LUA_NOREF;   // the table scripts see (Pevrin.Util)
+    int methodsRef = LUA_NOREF;      // instance functions, chained to the base's
+    int propsRef = LUA_NOREF;        // instance fields and properties, chained to the base's
+    int staticPropsRef = LUA_NOREF;  // static fields and properties
+    int metatableRef = LUA_NOREF;    // the metatable of this class's objects
 
     bool isEngineObject() const { return toObject != nullptr; }
     bool constructible() const { return members.count("New") != 0; }
@@ -57,4 +57,4 @@ struct ClassInfo {
 // null when T is not among them.
 void* CastUp(const ClassInfo* cls, void* p, std::type_index to);
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -19,14 +19,17 @@ void PushClosure(lua_State* L, lua_CFunction fn, const void* up) {
 
 const char* KindName(MemberKind k) {
     switch (k) {
-    case MemberKind::Function: return "method";
-    case MemberKind::Field: return "field";
-    case MemberKind::Property: return "property";
+        case MemberKind::Function:
+            return "method";
+        case MemberKind::Field:
+            return "field";
+        case MemberKind::Property:
+            return "property";
     }
     return "member";
 }
 
-} // namespace
+}  // namespace
 
 ClassRegistry::ClassRegistry(LuaState& owner, lua_State* L) : owner_(owner), L_(L), link_(detail::LinkOf(L)) {
     lua_newtable(L);  // the identity table: weak values, so objects scripts dropped can go
@@ -252,7 +255,7 @@ namespace {
 std::string NotAHostValue(const LuaValue& target, std::string_view name) {
     return "cannot reach '" + std::string(name) + "' on a " + target.TypeName() + " value: not a host object or class";
 }
-} // namespace
+}  // namespace
 
 LuaValue ClassRegistry::Invoke(const LuaValue& target, std::string_view method, const std::vector<LuaValue>& args) {
     if (!owner_.isOpen()) throw ReflectionError("the Lua state is closed");
@@ -355,4 +358,4 @@ LuaValue ClassRegistry::TypeValue(const ClassInfo* cls) {
 
 lua_State* ClassRegistry::thread() const { return owner_.thread(); }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -100,7 +100,7 @@ private:
     int eqRef_ = LUA_NOREF, toStringRef_ = LUA_NOREF, gcRef_ = LUA_NOREF;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua
 
 #include "platform/lua/ClassBuilder.h"
 
@@ -123,4 +123,4 @@ LuaValue ClassRegistry::Wrap(const std::shared_ptr<T>& object) {
     return v;
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -54,8 +54,10 @@ void* CastBox(const ObjectBox& b, std::type_index to, void* (*fromObject)(Object
 // Object* -> T* when T is an engine object type (for CastBox).
 template <class T>
 void* FromObject(Object* o) {
-    if constexpr (std::is_base_of_v<Object, T>) return dynamic_cast<T*>(o);
-    else return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>)
+        return dynamic_cast<T*>(o);
+    else
+        return nullptr;
 }
 // The type descriptor (class table) of `cls`, and back.
 void PushClassTable(lua_State* L, const ClassInfo* cls);
@@ -103,7 +105,7 @@ T* GetObject(lua_State* L, int index, bool requireAlive) {
     return t;
 }
 
-} // namespace detail
+}  // namespace detail
 
 // A registered host class, by reference (the object itself; engine objects must be alive).
 template <class T, class Enable>
@@ -146,8 +148,10 @@ struct Converter<T*, std::enable_if_t<std::is_class_v<T>>> {
     }
     static void Push(lua_State* L, T* p) {
         static_assert(std::is_base_of_v<Object, T>, "only engine objects can be returned by pointer");
-        if (!p) lua_pushnil(L);
-        else Converter<T>::Push(L, *p);
+        if (!p)
+            lua_pushnil(L);
+        else
+            Converter<T>::Push(L, *p);
     }
     static std::string Describe(const ClassRegistry& r) { return detail::ClassNameOf(r, typeid(T)); }
 };
@@ -225,7 +229,7 @@ inline std::string_view GetText(lua_State* L, int index) {
     const char* s = lua_tolstring(L, index, &n);
     return {s, n};
 }
-} // namespace detail
+}  // namespace detail
 
 template <>
 struct Converter<std::string> {
@@ -249,8 +253,10 @@ struct Converter<const char*> {
     static int Score(lua_State* L, int index) { return detail::ScoreText(L, index); }
     static const char* Get(lua_State* L, int index) { return detail::GetText(L, index).data(); }
     static void Push(lua_State* L, const char* s) {
-        if (s) lua_pushstring(L, s);
-        else lua_pushnil(L);
+        if (s)
+            lua_pushstring(L, s);
+        else
+            lua_pushnil(L);
     }
     static std::string Describe(const ClassRegistry&) { return "string"; }
 };
@@ -307,14 +313,18 @@ struct Converter<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> 
 
 template <class T>
 struct Converter<std::optional<T>> {
-    static int Score(lua_State* L, int index) { return detail::IsNoneOrNil(L, index) ? 3 : Converter<T>::Score(L, index); }
+    static int Score(lua_State* L, int index) {
+        return detail::IsNoneOrNil(L, index) ? 3 : Converter<T>::Score(L, index);
+    }
     static std::optional<T> Get(lua_State* L, int index) {
         if (detail::IsNoneOrNil(L, index)) return std::nullopt;
         return Converter<T>::Get(L, index);
     }
     static void Push(lua_State* L, const std::optional<T>& v) {
-        if (v) Converter<T>::Push(L, *v);
-        else lua_pushnil(L);
+        if (v)
+            Converter<T>::Push(L, *v);
+        else
+            lua_pushnil(L);
     }
     static std::string Describe(const ClassRegistry& r) { return Converter<T>::Describe(r) + "?"; }
 };
@@ -373,4 +383,4 @@ struct Converter<const ClassInfo*> {
     static std::string Describe(const ClassRegistry&) { return "class"; }
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

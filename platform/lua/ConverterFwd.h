@@ -24,6 +24,6 @@ struct PushTypeOf<char*> {
 };
 template <class A>
 using PushType = typename PushTypeOf<std::remove_cv_t<A>>::type;
-} // namespace detail
+}  // namespace detail
 
-} // namespace engine::lua
+}  // namespace engine::lua

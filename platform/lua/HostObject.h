@@ -1,9 +1,9 @@
 #pragma once
 // A host object as a value on the C++ side: the shared handle and the class it was pushed as.
 #include <memory>
-#include <typeinfo>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/engine/Object.h"
 #include "platform/lua/ClassInfo.h"
@@ -29,4 +29,4 @@ struct HostObject {
     }
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

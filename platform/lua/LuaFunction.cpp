@@ -9,8 +9,10 @@ namespace {
 void Warn(const std::string& text) {
     if (Engine* e = Engine::TryCurrent()) e->log().Warning(text);
 }
-std::string Label(const LuaFunction& f) { return f.name().empty() ? "script function" : "script function '" + f.name() + "'"; }
-} // namespace
+std::string Label(const LuaFunction& f) {
+    return f.name().empty() ? "script function" : "script function '" + f.name() + "'";
+}
+}  // namespace
 
 lua_State* LuaFunction::Begin() const {
     if (empty()) {
@@ -55,4 +57,4 @@ std::optional<std::vector<LuaValue>> LuaFunction::CallList(const std::vector<Lua
     return TakeResults(L, base);
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -39,7 +39,9 @@ public:
     template <class Sig>
     std::function<Sig> ToCallback() const;
     template <class... A>
-    std::function<void(A...)> ToAction() const { return ToCallback<void(A...)>(); }
+    std::function<void(A...)> ToAction() const {
+        return ToCallback<void(A...)>();
+    }
 
 private:
     template <class Sig>
@@ -53,7 +55,7 @@ private:
     void LogBadResult(const char* expected) const;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua
 
 #include "platform/lua/Converter.h"
 #include "platform/lua/LuaValue.h"
@@ -85,8 +87,10 @@ R LuaFunction::Evaluate(const A&... args) const {
     (Converter<detail::PushType<A>>::Push(L, args), ...);
     if (!Run(L, sizeof...(A), 1)) return R{};
     R result{};
-    if (Converter<R>::Score(L, -1) > 0) result = Converter<R>::Get(L, -1);
-    else LogBadResult(Converter<R>::Describe(*detail::LinkOf(L)->classes).c_str());
+    if (Converter<R>::Score(L, -1) > 0)
+        result = Converter<R>::Get(L, -1);
+    else
+        LogBadResult(Converter<R>::Describe(*detail::LinkOf(L)->classes).c_str());
     lua_pop(L, 1);
     return result;
 }
@@ -94,8 +98,10 @@ R LuaFunction::Evaluate(const A&... args) const {
 template <class R, class... A>
 struct LuaFunction::CallbackMaker<R(A...)> {
     static std::function<R(A...)> Make(const LuaFunction& f) {
-        if constexpr (std::is_void_v<R>) return [f](A... args) { f.Invoke(args...); };
-        else return [f](A... args) { return f.template Evaluate<R>(args...); };
+        if constexpr (std::is_void_v<R>)
+            return [f](A... args) { f.Invoke(args...); };
+        else
+            return [f](A... args) { return f.template Evaluate<R>(args...); };
     }
 };
 
@@ -104,4 +110,4 @@ std::function<Sig> LuaFunction::ToCallback() const {
     return CallbackMaker<Sig>::Make(*this);
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -8,8 +8,7 @@
 namespace engine::lua {
 
 void LuaLooper::Attach(LuaState& state) {
-    if (!state.started() ||
-        state.GetGlobal("FrameEvents._RaiseUpdate").type() != LuaValue::Type::Function)
+    if (!state.started() || state.GetGlobal("FrameEvents._RaiseUpdate").type() != LuaValue::Type::Function)
         throw std::runtime_error("LuaLooper: the Lua state has not been started (FrameEvents is missing)");
     fixedUpdate_ = state.GetFunction("FrameEvents._RaiseFixedUpdate");
     update_ = state.GetFunction("FrameEvents._RaiseUpdate");
@@ -38,4 +37,4 @@ void LuaLooper::LateUpdate() {
     if (lateUpdate_.valid()) lateUpdate_.Invoke();
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -28,4 +28,4 @@ private:
     LuaFunction fixedUpdate_, update_, lateUpdate_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

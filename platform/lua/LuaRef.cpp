@@ -56,4 +56,4 @@ bool LuaRef::SameValue(const LuaRef& other) const {
     return same;
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -47,4 +47,4 @@ protected:
     std::shared_ptr<Slot> slot_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -33,7 +33,7 @@ StateLink* LinkOf(lua_State* L) {
     return link;
 }
 
-} // namespace detail
+}  // namespace detail
 
 namespace {
 
@@ -47,8 +47,10 @@ int OpenStandardLibraries(lua_State* L) {
 int MessageHandler(lua_State* L) {
     auto* link = static_cast<detail::StateLink*>(lua_touserdata(L, lua_upvalueindex(1)));
     if (!lua_isstring(L, 1)) {
-        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) lua_replace(L, 1);
-        else lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1)), lua_replace(L, 1);
+        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
+            lua_replace(L, 1);
+        else
+            lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1)), lua_replace(L, 1);
     }
     luaL_traceback(L, L, nullptr, 1);
     size_t n = 0;
@@ -132,8 +134,10 @@ int Print(lua_State* L) {
         line.append(s, len);
         lua_pop(L, 1);
     }
-    if (Engine* e = Engine::TryCurrent()) e->log().Message(line);
-    else std::fprintf(stdout, "%s\n", line.c_str());
+    if (Engine* e = Engine::TryCurrent())
+        e->log().Message(line);
+    else
+        std::fprintf(stdout, "%s\n", line.c_str());
     return 0;
 }
 
@@ -194,10 +198,14 @@ int IsNull(lua_State* L) {
 int TypeName(lua_State* L) {
     luaL_checkany(L, 1);
     const ClassInfo* cls = nullptr;
-    if (detail::ObjectBox* b = detail::ToBox(L, 1)) cls = b->cls;
-    else cls = detail::ClassOfTable(L, 1);
-    if (cls) lua_pushlstring(L, cls->fullName.data(), cls->fullName.size());
-    else lua_pushstring(L, luaL_typename(L, 1));
+    if (detail::ObjectBox* b = detail::ToBox(L, 1))
+        cls = b->cls;
+    else
+        cls = detail::ClassOfTable(L, 1);
+    if (cls)
+        lua_pushlstring(L, cls->fullName.data(), cls->fullName.size());
+    else
+        lua_pushstring(L, luaL_typename(L, 1));
     return 1;
 }
 
@@ -216,7 +224,7 @@ void SetFunction(lua_State* L, const char* name, lua_CFunction fn, void* up) {
     lua_setfield(L, -2, name);
 }
 
-} // namespace
+}  // namespace
 
 LuaState::LuaState(std::shared_ptr<ScriptLoader> loader, LuaStateOptions options)
     : link_(std::make_shared<detail::StateLink>()),
@@ -399,8 +407,10 @@ bool LuaState::ProtectedCall(lua_State* L, int nargs, int nresults, bool report)
 }
 
 void LuaState::ReportError(const std::string& message, const std::string& traceback) const {
-    if (Engine* e = Engine::TryCurrent()) e->log().Write(LogType::Error, message, traceback);
-    else std::fprintf(stderr, "%s\n%s\n", message.c_str(), traceback.c_str());
+    if (Engine* e = Engine::TryCurrent())
+        e->log().Write(LogType::Error, message, traceback);
+    else
+        std::fprintf(stderr, "%s\n%s\n", message.c_str(), traceback.c_str());
 }
 
 std::vector<LuaValue> LuaState::TakeResults(lua_State* L, int base) {
@@ -438,20 +448,21 @@ std::optional<std::vector<LuaValue>> LuaState::DoFile(std::string_view fileName)
     const std::string file = ScriptLoader::FileNameOf(fileName);
     const int base = lua_gettop(L);
     switch (LoadScript(L, *this, file)) {
-    case Loaded::Ok: break;
-    case Loaded::Missing: {
-        lua_pop(L, 1);
-        std::string roots;
-        for (const std::string& r : loader_->searchPaths()) roots += (roots.empty() ? "" : ", ") + r;
-        lastError_ = "script '" + file + "' was not found in the search paths (" + roots + ")";
-        ReportError(lastError_, "");
-        return std::nullopt;
-    }
-    case Loaded::Failed:
-        lastError_ = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        ReportError(lastError_, "");
-        return std::nullopt;
+        case Loaded::Ok:
+            break;
+        case Loaded::Missing: {
+            lua_pop(L, 1);
+            std::string roots;
+            for (const std::string& r : loader_->searchPaths()) roots += (roots.empty() ? "" : ", ") + r;
+            lastError_ = "script '" + file + "' was not found in the search paths (" + roots + ")";
+            ReportError(lastError_, "");
+            return std::nullopt;
+        }
+        case Loaded::Failed:
+            lastError_ = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            ReportError(lastError_, "");
+            return std::nullopt;
     }
     if (!ProtectedCall(L, 0, LUA_MULTRET)) return std::nullopt;
     return TakeResults(L, base);
@@ -544,4 +555,4 @@ int64_t LuaState::HeapBytes() const {
 
 void LuaState::SetRoutineHost(const std::shared_ptr<Component>& host) { waits_->SetHost(host); }
 
-} // namespace engine::lua
+}  // namespace engine::lua

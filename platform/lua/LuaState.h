@@ -26,7 +26,7 @@
 namespace engine {
 class Component;
 class Engine;
-} // namespace engine
+}  // namespace engine
 
 namespace engine::lua {
 
@@ -145,4 +145,4 @@ std::optional<std::vector<LuaValue>> LuaState::CallFunction(std::string_view nam
     return TakeResults(L, base);
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -16,7 +16,7 @@ lua_State* PushTable(const LuaRef& t) {
     }
     return L;
 }
-} // namespace
+}  // namespace
 
 LuaValue LuaTable::Get(std::string_view key) const {
     lua_State* L = PushTable(*this);
@@ -91,4 +91,4 @@ std::vector<std::pair<LuaValue, LuaValue>> LuaTable::Pairs() const {
     return out;
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -30,4 +30,4 @@ public:
     std::vector<std::pair<LuaValue, LuaValue>> Pairs() const;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -58,7 +58,7 @@ private:
     std::variant<std::monostate, bool, double, std::string, LuaTable, LuaFunction, HostObject, LuaRef> v_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua
 
 namespace engine::lua {
 
@@ -71,4 +71,4 @@ struct Converter<LuaValue> {
     static std::string Describe(const ClassRegistry&) { return "any"; }
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -52,4 +52,4 @@ struct Member {
     std::string FullName() const;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

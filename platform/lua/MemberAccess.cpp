@@ -109,7 +109,7 @@ int WriteValue(lua_State* L, const Member& m, int self, int value) {
     return n >= 0 ? n : lua_error(L);
 }
 
-} // namespace
+}  // namespace
 
 int CallMember(lua_State* L) {
     const Member& m = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -195,7 +195,7 @@ const void* Identity(const ObjectBox& b) {
     if (b.cls->toObject) return b.cls->toObject(b.ptr.get());
     return b.ptr.get();
 }
-} // namespace
+}  // namespace
 
 int ObjectEquals(lua_State* L) {
     ObjectBox* a = ToBox(L, 1);
@@ -240,4 +240,4 @@ int ObjectCollect(lua_State* L) {
     return 0;
 }
 
-} // namespace engine::lua::detail
+}  // namespace engine::lua::detail

@@ -19,4 +19,4 @@ int ObjectEquals(lua_State* L);
 int ObjectToString(lua_State* L);
 int ObjectCollect(lua_State* L);
 
-} // namespace engine::lua::detail
+}  // namespace engine::lua::detail

@@ -83,8 +83,10 @@ void* CastBox(const ObjectBox& b, std::type_index to, void* (*fromObject)(Object
 }
 
 void PushClassTable(lua_State* L, const ClassInfo* cls) {
-    if (!cls) lua_pushnil(L);
-    else lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTableRef);
+    if (!cls)
+        lua_pushnil(L);
+    else
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTableRef);
 }
 
 const ClassInfo* ClassOfTable(lua_State* L, int index) {
@@ -100,4 +102,4 @@ const ClassInfo* ClassOfTable(lua_State* L, int index) {
     return cls;
 }
 
-} // namespace engine::lua::detail
+}  // namespace engine::lua::detail

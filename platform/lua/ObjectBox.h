@@ -31,5 +31,5 @@ const ClassInfo* FindClass(lua_State* L, std::type_index type);
 // "Pevrin.Util" for our objects and class tables, else the Lua type name.
 std::string DescribeValue(lua_State* L, int index);
 
-} // namespace detail
-} // namespace engine::lua
+}  // namespace detail
+}  // namespace engine::lua

@@ -28,7 +28,7 @@ void LogWarning(const std::string& text) {
     if (Engine* e = Engine::TryCurrent()) e->log().Warning(text);
 }
 
-} // namespace
+}  // namespace
 
 ScriptLoader::ScriptLoader() = default;
 ScriptLoader::~ScriptLoader() = default;
@@ -134,4 +134,4 @@ std::string ScriptLoader::Locate(const std::string& fileName) {
     return {};
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -57,7 +57,7 @@ public:
 
 private:
     struct Root {
-        std::string text;     // as given
+        std::string text;  // as given
         bool inPackage = false;
         std::string folder;   // folder roots: the folder
         std::string zipPath;  // package roots: the zip and the folder inside it ("assets/lua/")
@@ -73,4 +73,4 @@ private:
     ReadHook hook_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -54,11 +54,16 @@ int ScriptWaits::WaitFn(lua_State* L) {
     const char* kind = luaL_checkstring(L, 2);
     const double seconds = luaL_optnumber(L, 3, 0);
     ScriptWait wait;
-    if (!std::strcmp(kind, "seconds")) wait = ScriptWait::Seconds;
-    else if (!std::strcmp(kind, "frame")) wait = ScriptWait::Frame;
-    else if (!std::strcmp(kind, "fixed")) wait = ScriptWait::FixedStep;
-    else if (!std::strcmp(kind, "endofframe")) wait = ScriptWait::EndOfFrame;
-    else return luaL_error(L, "unknown wait '%s'", kind);
+    if (!std::strcmp(kind, "seconds"))
+        wait = ScriptWait::Seconds;
+    else if (!std::strcmp(kind, "frame"))
+        wait = ScriptWait::Frame;
+    else if (!std::strcmp(kind, "fixed"))
+        wait = ScriptWait::FixedStep;
+    else if (!std::strcmp(kind, "endofframe"))
+        wait = ScriptWait::EndOfFrame;
+    else
+        return luaL_error(L, "unknown wait '%s'", kind);
     if (!self->Park(L, co, wait, seconds)) return lua_error(L);
     return 0;
 }
@@ -101,10 +106,18 @@ int ScriptWaits::StopFn(lua_State* L) {
 
 Routine ScriptWaits::WaitRoutine(LuaRef coroutine, ScriptWait kind, double seconds) {
     switch (kind) {
-    case ScriptWait::Seconds: co_await WaitForSeconds{seconds}; break;
-    case ScriptWait::Frame: co_await NextFrame{}; break;
-    case ScriptWait::FixedStep: co_await WaitForFixedUpdate{}; break;
-    case ScriptWait::EndOfFrame: co_await WaitForEndOfFrame{}; break;
+        case ScriptWait::Seconds:
+            co_await WaitForSeconds{seconds};
+            break;
+        case ScriptWait::Frame:
+            co_await NextFrame{};
+            break;
+        case ScriptWait::FixedStep:
+            co_await WaitForFixedUpdate{};
+            break;
+        case ScriptWait::EndOfFrame:
+            co_await WaitForEndOfFrame{};
+            break;
     }
     WaitOver(coroutine);
 }
@@ -119,4 +132,4 @@ void ScriptWaits::WaitOver(const LuaRef& coroutine) {
     lua_pop(L, 1);
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -56,4 +56,4 @@ private:
     std::unordered_map<const lua_State*, RoutineHandle> waiting_;
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

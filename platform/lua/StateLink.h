@@ -19,7 +19,7 @@ struct StateLink : std::enable_shared_from_this<StateLink> {
     lua_State* active = nullptr;  // the coroutine running host code now; null: the main thread
     LuaState* owner = nullptr;
     ClassRegistry* classes = nullptr;
-    std::string lastTraceback;    // filled by the message handler of protected calls
+    std::string lastTraceback;  // filled by the message handler of protected calls
 
     bool open() const { return main != nullptr; }
     // The thread to push on: the running coroutine when host code was called from one.
@@ -42,5 +42,5 @@ private:
     lua_State* saved_;
 };
 
-} // namespace detail
-} // namespace engine::lua
+}  // namespace detail
+}  // namespace engine::lua

@@ -21,7 +21,7 @@ Vec3 Direction(float angleDeg, float zSign) {
     return {std::cos(a), std::sin(a), zSign};
 }
 
-} // namespace
+}  // namespace
 
 ShakeTween::ShakeTween(const std::shared_ptr<SceneObject>& target, ShakeKind kind, const ShakeOptions& o)
     : Tween(o.duration, target), object_(target.get()), kind_(kind), start_(Field(*target, kind)) {
@@ -49,4 +49,4 @@ void ShakeTween::Apply(double t) {
     Field(*object_, kind_) = start_ + offset;
 }
 
-} // namespace engine::tween
+}  // namespace engine::tween

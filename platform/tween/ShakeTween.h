@@ -40,4 +40,4 @@ private:
     std::vector<Vec3> points_;  // offsets at each shake, ending at zero
 };
 
-} // namespace engine::tween
+}  // namespace engine::tween

@@ -39,4 +39,4 @@ void Tween::Finish() {
     }
 }
 
-} // namespace engine::tween
+}  // namespace engine::tween

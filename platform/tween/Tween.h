@@ -44,4 +44,4 @@ private:
     std::function<void()> onComplete_;
 };
 
-} // namespace engine::tween
+}  // namespace engine::tween

@@ -50,4 +50,4 @@ std::shared_ptr<ShakeTween> TweenManager::ShakeRotation(const std::shared_ptr<Sc
     return t;
 }
 
-} // namespace engine::tween
+}  // namespace engine::tween

@@ -23,4 +23,4 @@ private:
     std::vector<std::shared_ptr<Tween>> tweens_;
 };
 
-} // namespace engine::tween
+}  // namespace engine::tween

@@ -18,20 +18,22 @@ std::string LibzipErrorText(int code) {
 
 ZipMethod MethodOf(uint16_t method) {
     switch (method) {
-    case ZIP_CM_STORE: return ZipMethod::Stored;
-    case ZIP_CM_DEFLATE: return ZipMethod::Deflated;
-    default: return ZipMethod::Other;
+        case ZIP_CM_STORE:
+            return ZipMethod::Stored;
+        case ZIP_CM_DEFLATE:
+            return ZipMethod::Deflated;
+        default:
+            return ZipMethod::Other;
     }
 }
 
-} // namespace
+}  // namespace
 
 ZipReader::ZipReader(std::string path, std::optional<std::string> password)
     : path_(std::move(path)), password_(std::move(password)) {
     int code = 0;
     archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &code);
-    if (archive_ == nullptr)
-        throw ZipError("cannot open zip archive '" + path_ + "': " + LibzipErrorText(code));
+    if (archive_ == nullptr) throw ZipError("cannot open zip archive '" + path_ + "': " + LibzipErrorText(code));
 
     zip_int64_t count = zip_get_num_entries(archive_, 0);
     entries_.reserve(static_cast<size_t>(count));
@@ -41,8 +43,7 @@ ZipReader::ZipReader(std::string path, std::optional<std::string> password)
         if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
             std::string why = zip_strerror(archive_);
             Close();
-            throw ZipError("cannot read entry #" + std::to_string(i) + " of zip archive '" + path_ +
-                           "': " + why);
+            throw ZipError("cannot read entry #" + std::to_string(i) + " of zip archive '" + path_ + "': " + why);
         }
         ZipEntry e;
         e.name = (st.valid & ZIP_STAT_NAME) ? st.name : "";
@@ -95,13 +96,11 @@ std::vector<uint8_t> ZipReader::Read(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) throw ZipError(Describe(name) + " does not exist");
     const ZipEntry& entry = entries_[it->second];
-    if (entry.encrypted && !password_)
-        throw ZipError(Describe(name) + " is encrypted and no password was given");
+    if (entry.encrypted && !password_) throw ZipError(Describe(name) + " is encrypted and no password was given");
 
     auto index = static_cast<zip_uint64_t>(it->second);
-    zip_file_t* file = entry.encrypted
-                           ? zip_fopen_index_encrypted(archive_, index, 0, password_->c_str())
-                           : zip_fopen_index(archive_, index, 0);
+    zip_file_t* file = entry.encrypted ? zip_fopen_index_encrypted(archive_, index, 0, password_->c_str())
+                                       : zip_fopen_index(archive_, index, 0);
     if (file == nullptr) {
         zip_error_t* err = zip_get_error(archive_);
         int code = zip_error_code_zip(err);
@@ -148,4 +147,4 @@ std::string ZipReader::ReadText(std::string_view name) const {
     return std::string(bytes.begin(), bytes.end());
 }
 
-} // namespace engine::zip
+}  // namespace engine::zip

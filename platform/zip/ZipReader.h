@@ -67,4 +67,4 @@ private:
     std::unordered_map<std::string, size_t> byName_;
 };
 
-} // namespace engine::zip
+}  // namespace engine::zip

@@ -57,4 +57,4 @@ std::shared_ptr<engine::AssetBundleCreateRequest> AssetBundlerLoader::LoadBundle
     return engine::AssetBundle::LoadFromFileAsync(mFileManager->GetPath(location, bundleName));
 }
 
-} // namespace com::tolva::plugin::res
+}  // namespace com::tolva::plugin::res

@@ -38,4 +38,4 @@ private:
     std::unique_ptr<KarvoSDK::BuildDatabase> mBuildDB;
 };
 
-} // namespace com::tolva::plugin::res
+}  // namespace com::tolva::plugin::res

@@ -4,4 +4,4 @@ namespace com::tolva::plugin::res {
 
 void FileManager::Delete(KarvoSDK::Location location, const std::string& filename) { DeleteFile(location, filename); }
 
-} // namespace com::tolva::plugin::res
+}  // namespace com::tolva::plugin::res

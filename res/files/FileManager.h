@@ -26,4 +26,4 @@ public:
     void Delete(KarvoSDK::Location location, const std::string& filename) override;
 };
 
-} // namespace com::tolva::plugin::res
+}  // namespace com::tolva::plugin::res

@@ -6,7 +6,7 @@
 namespace engine {
 class AssetBundle;
 class AssetBundleCreateRequest;
-}
+}  // namespace engine
 
 namespace com::tolva::plugin::res {
 
@@ -20,4 +20,4 @@ public:
     virtual std::shared_ptr<engine::AssetBundleCreateRequest> LoadBundleAsync(const std::string& bundleName) = 0;
 };
 
-} // namespace com::tolva::plugin::res
+}  // namespace com::tolva::plugin::res

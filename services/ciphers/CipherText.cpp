@@ -25,7 +25,7 @@ std::string Hex(std::span<const uint8_t> bytes, const char* digits) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> Base64DecodeText(std::string_view text, const char* who) {
     std::string clean;
@@ -55,4 +55,4 @@ std::vector<uint8_t> HexDecodePairs(std::string_view text, const char* who) {
     return out;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -40,4 +40,4 @@ std::string DecryptToText(const Cipher& cipher, std::span<const uint8_t> bytes, 
     return ToUtf8(ToUtf16(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size())));
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -24,7 +24,7 @@ engine::crypto::AesCbc Cipher(const char* who) {
     return engine::crypto::AesCbc(engine::crypto::Sha256::Hash(DESEncrypt::sKey), zeroIv);
 }
 
-} // namespace
+}  // namespace
 
 std::string DESEncrypt::EncryptString(const std::string& plainText) {
     return engine::crypto::Base64::Encode(Cipher("DESEncrypt.EncryptString").Encrypt(BytesOf(plainText)));

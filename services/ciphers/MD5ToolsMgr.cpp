@@ -21,7 +21,7 @@ engine::crypto::DesCbc Cipher(const char* who) {
     return engine::crypto::DesCbc(key, key);
 }
 
-} // namespace
+}  // namespace
 
 std::string MD5ToolsMgr::MD5(const std::string& str) { return HexEncodeLower(engine::crypto::Md5::Hash(BytesOf(str))); }
 

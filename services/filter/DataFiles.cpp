@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> DataFileCandidates(const std::string& relative) {
     std::vector<std::string> out;
-    if (const char* dir = std::getenv("CORVANE_DATA_DIR"); dir && *dir) out.push_back((fs::path(dir) / relative).string());
+    if (const char* dir = std::getenv("CORVANE_DATA_DIR"); dir && *dir)
+        out.push_back((fs::path(dir) / relative).string());
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -33,4 +34,4 @@ std::optional<std::string> FindDataFile(const std::string& relative) {
     return std::nullopt;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -14,4 +14,4 @@ std::optional<std::string> FindDataFile(const std::string& relative);
 // The places FindDataFile looks, in order, for error messages.
 std::vector<std::string> DataFileCandidates(const std::string& relative);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -44,7 +44,7 @@ struct ClearOnExit {
     ~ClearOnExit() { set.Clear(); }
 };
 
-} // namespace
+}  // namespace
 
 bool FastFilter(const WordList* list, std::string_view content, std::string& result_str, int filter_deep,
                 bool check_only, bool bTrim, std::string_view replace_str, const char* method) {
@@ -71,7 +71,8 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
 
     std::vector<uint32_t> candidates;
     for (char16_t c : present.members())
-        if (const auto* group = index->StartingWith(c)) candidates.insert(candidates.end(), group->begin(), group->end());
+        if (const auto* group = index->StartingWith(c))
+            candidates.insert(candidates.end(), group->begin(), group->end());
     std::sort(candidates.begin(), candidates.end());
 
     std::u16string foldedReplace(replace);
@@ -87,11 +88,21 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
             size_t pos = 0, first = 0, prev = 0;
             bool matched = true;
             for (size_t k = 0; k < word.size(); ++k) {
-                if (pos >= folded.size()) { matched = false; break; }
+                if (pos >= folded.size()) {
+                    matched = false;
+                    break;
+                }
                 size_t at = folded.find(word[k], pos);
-                if (at == std::u16string::npos) { matched = false; break; }
-                if (k == 0) first = at;
-                else if (static_cast<long long>(at - prev - 1) > filter_deep) { matched = false; break; }
+                if (at == std::u16string::npos) {
+                    matched = false;
+                    break;
+                }
+                if (k == 0)
+                    first = at;
+                else if (static_cast<long long>(at - prev - 1) > filter_deep) {
+                    matched = false;
+                    break;
+                }
                 prev = at;
                 pos = at + 1;
             }
@@ -124,4 +135,4 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
     return replaced;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -14,4 +14,4 @@ namespace corvane::services {
 
 constexpr size_t kMaxFilterTextUnits = size_t{1} << 20;
 
-} // namespace corvane::services
+}  // namespace corvane::services

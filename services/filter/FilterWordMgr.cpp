@@ -11,13 +11,13 @@ corvane::services::LazyWordList& List() {
     return list;
 }
 
-} // namespace
+}  // namespace
 
-bool FilterWordMgr::filterText(const std::string& content, std::string& result_str, int filter_deep,
-                               bool check_only, bool bTrim, const std::string& replace_str) {
+bool FilterWordMgr::filterText(const std::string& content, std::string& result_str, int filter_deep, bool check_only,
+                               bool bTrim, const std::string& replace_str) {
     auto list = List().Get();
-    return corvane::services::FastFilter(list.get(), content, result_str, filter_deep, check_only, bTrim,
-                                         replace_str, "FilterWordMgr.filterText");
+    return corvane::services::FastFilter(list.get(), content, result_str, filter_deep, check_only, bTrim, replace_str,
+                                         "FilterWordMgr.filterText");
 }
 
 std::shared_ptr<const corvane::services::WordList> FilterWordMgr::s_filters() { return List().Get(); }

@@ -50,4 +50,4 @@ void LazyWordList::SetFiles(std::vector<std::string> files) {
     list_ = nullptr;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -30,4 +30,4 @@ private:
     std::shared_ptr<const WordList> list_;
 };
 
-} // namespace corvane::services
+}  // namespace corvane::services

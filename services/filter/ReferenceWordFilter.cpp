@@ -19,7 +19,7 @@ size_t IndexOfIgnoreCase(const std::u16string& text, char16_t c, size_t from) {
     return std::u16string::npos;
 }
 
-} // namespace
+}  // namespace
 
 bool ReferenceFilter(const WordList* list, std::string_view content, std::string& result_str, int filter_deep,
                      bool check_only, bool bTrim, std::string_view replace_str, const char* method) {
@@ -40,11 +40,21 @@ bool ReferenceFilter(const WordList* list, std::string_view content, std::string
             size_t pos = 0, first = 0, prev = 0;
             bool matched = true;
             for (size_t k = 0; k < word.size(); ++k) {
-                if (pos >= text.size()) { matched = false; break; }
+                if (pos >= text.size()) {
+                    matched = false;
+                    break;
+                }
                 size_t at = IndexOfIgnoreCase(text, word[k], pos);
-                if (at == std::u16string::npos) { matched = false; break; }
-                if (k == 0) first = at;
-                else if (static_cast<long long>(at - prev - 1) > filter_deep) { matched = false; break; }
+                if (at == std::u16string::npos) {
+                    matched = false;
+                    break;
+                }
+                if (k == 0)
+                    first = at;
+                else if (static_cast<long long>(at - prev - 1) > filter_deep) {
+                    matched = false;
+                    break;
+                }
                 prev = at;
                 pos = at + 1;
             }
@@ -67,4 +77,4 @@ bool ReferenceFilter(const WordList* list, std::string_view content, std::string
     return replaced;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

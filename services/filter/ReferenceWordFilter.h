@@ -19,4 +19,4 @@ class WordList;
 bool ReferenceFilter(const WordList* list, std::string_view content, std::string& result_str, int filter_deep,
                      bool check_only, bool bTrim, std::string_view replace_str, const char* method);
 
-} // namespace corvane::services
+}  // namespace corvane::services

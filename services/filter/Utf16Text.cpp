@@ -1,11 +1,11 @@
 #include "services/filter/Utf16Text.h"
 
-#include "platform/engine/gui/Utf8.h"
-
 #include <locale.h>
 
 #include <cwctype>
 #include <vector>
+
+#include "platform/engine/gui/Utf8.h"
 
 namespace corvane::services {
 
@@ -44,7 +44,7 @@ std::vector<char16_t> BuildFoldTable() {
     return table;
 }
 
-} // namespace
+}  // namespace
 
 std::u16string ToUtf16(std::string_view s) {
     std::u16string out;
@@ -59,9 +59,19 @@ std::u16string ToUtf16(std::string_view s) {
         }
         int len = 0;
         char32_t cp = 0, min = 0;
-        if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; min = 0x80; }
-        else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; min = 0x800; }
-        else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; min = 0x10000; }
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+            min = 0x10000;
+        }
         if (len == 0) {
             out.push_back(kReplacement);
             ++i;
@@ -121,4 +131,4 @@ std::u16string_view Trim(std::u16string_view t) {
     return t.substr(b, e - b);
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -20,4 +20,4 @@ char16_t FoldCase(char16_t c);
 bool IsWhiteSpace(char16_t c);
 std::u16string_view Trim(std::u16string_view text);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -11,7 +11,7 @@ corvane::services::LazyWordList& List() {
     return list;
 }
 
-} // namespace
+}  // namespace
 
 bool WordFilter::filter(const std::string& content, std::string& result_str, int filter_deep, bool check_only,
                         bool bTrim, const std::string& replace_str) {

@@ -36,4 +36,4 @@ WordIndex::WordIndex(const std::vector<std::u16string>& entries, std::u16string 
     }
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

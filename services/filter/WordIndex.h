@@ -34,4 +34,4 @@ private:
 // Every occurrence of `what` (non-empty) removed from `text`, scanning left to right.
 std::u16string RemoveAll(std::u16string_view text, std::u16string_view what);
 
-} // namespace corvane::services
+}  // namespace corvane::services

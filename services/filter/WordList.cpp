@@ -39,8 +39,9 @@ std::shared_ptr<const WordList> WordList::LoadFile(const std::string& path) {
 
 std::shared_ptr<const WordIndex> WordList::IndexFor(const std::u16string& replace) const {
     std::lock_guard lock(mutex_);
-    if (!lastIndex_ || lastIndex_->replace() != replace) lastIndex_ = std::make_shared<const WordIndex>(units_, replace);
+    if (!lastIndex_ || lastIndex_->replace() != replace)
+        lastIndex_ = std::make_shared<const WordIndex>(units_, replace);
     return lastIndex_;
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

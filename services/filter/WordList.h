@@ -36,4 +36,4 @@ private:
     mutable std::shared_ptr<const WordIndex> lastIndex_;  // for the replace_str used last
 };
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -31,7 +31,7 @@ auto ControllerProperty(std::shared_ptr<Controller> GroMoreMgr::*field, const ch
     return std::make_pair(get, set);
 }
 
-} // namespace
+}  // namespace
 
 void RegisterAdsClasses(engine::lua::ClassRegistry& classes) {
     auto [getReward, setReward] = ControllerProperty(&GroMoreMgr::rewardVideoAdExample, "rewardVideoAdExample");
@@ -61,4 +61,4 @@ void RegisterAdsClasses(engine::lua::ClassRegistry& classes) {
         .Field("hasCheckedCompliance", &TapMgr::hasCheckedCompliance);
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

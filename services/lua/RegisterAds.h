@@ -8,4 +8,4 @@ namespace corvane::services {
 
 void RegisterAdsClasses(engine::lua::ClassRegistry& classes);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -85,9 +85,10 @@ engine::web::NameValueList FormFields(const LuaTable& form) {
                                                  " must be {name, value} with a string name");
             ordered[*index] = {*fieldName.AsString(), FieldText(value.AsTable()->Get(2), *fieldName.AsString())};
         } else {
-            throw engine::lua::ArgumentError("ServerMgr.RequestServers: the form takes name = value fields or "
-                                             "{name, value} pairs, not a " + value.TypeName() + " under a " +
-                                             key.TypeName() + " key");
+            throw engine::lua::ArgumentError(
+                "ServerMgr.RequestServers: the form takes name = value fields or "
+                "{name, value} pairs, not a " +
+                value.TypeName() + " under a " + key.TypeName() + " key");
         }
     }
     engine::web::NameValueList fields;
@@ -103,7 +104,7 @@ std::string DateTimeText(const DateTime& t) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterCipherAndTimeClasses(engine::lua::ClassRegistry& classes) {
     // Encrypt and Decrypt take an optional second argument that is accepted and not used.
@@ -122,8 +123,9 @@ void RegisterCipherAndTimeClasses(engine::lua::ClassRegistry& classes) {
                 [](NetTimersMgr& m, const LuaFunction& f) { m.StartGetTimers(FromScript<const std::string&>(f)); })
         .Method("getServerTime", &NetTimersMgr::getServerTime)
         .Method("GMT2Local", &NetTimersMgr::GMT2Local)
-        .Property("strFuns", [](const NetTimersMgr& m) { return TextCallback{m.strFuns}; },
-                  [](NetTimersMgr& m, const LuaFunction& f) { m.strFuns = FromScript<const std::string&>(f); })
+        .Property(
+            "strFuns", [](const NetTimersMgr& m) { return TextCallback{m.strFuns}; },
+            [](NetTimersMgr& m, const LuaFunction& f) { m.strFuns = FromScript<const std::string&>(f); })
         .Field("autoIndexCounts", &NetTimersMgr::autoIndexCounts)
         .StaticField("instance", &NetTimersMgr::instance);
 }
@@ -157,8 +159,9 @@ void RegisterFilterAndServerClasses(engine::lua::ClassRegistry& classes) {
                     m.RequestServers(FormFields(form), serverCodes, FromScript<int, const std::string&>(f));
                 })
         .Field("serverHosturl", &ServerMgr::serverHosturl)
-        .Property("requestCall", [](const ServerMgr& m) { return ResultCallback{m.requestCall}; },
-                  [](ServerMgr& m, const LuaFunction& f) { m.requestCall = FromScript<int, const std::string&>(f); })
+        .Property(
+            "requestCall", [](const ServerMgr& m) { return ResultCallback{m.requestCall}; },
+            [](ServerMgr& m, const LuaFunction& f) { m.requestCall = FromScript<int, const std::string&>(f); })
         .StaticField("instance", &ServerMgr::instance);
 }
 
@@ -179,4 +182,4 @@ void RegisterServicesClasses(engine::lua::ClassRegistry& classes) {
     RegisterServicesValueTypes(classes);
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -19,4 +19,4 @@ void RegisterServicesValueTypes(engine::lua::ClassRegistry& classes);
 // All of the above, in that order (for hosts that bind nothing in between).
 void RegisterServicesClasses(engine::lua::ClassRegistry& classes);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -40,7 +40,7 @@ struct CallbackValue {
     std::function<void(A...)> callback;
 };
 
-} // namespace corvane::services
+}  // namespace corvane::services
 
 namespace engine::lua {
 
@@ -96,4 +96,4 @@ private:
     }
 };
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -57,7 +57,8 @@ std::vector<Token> Tokenize(std::string_view p) {
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -86,42 +87,53 @@ bool Name(std::string_view s, size_t& at, const char* const* names, int count, b
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatDateTime(const DateTime& t, std::string_view pattern) {
     std::string out;
     for (const Token& k : Tokenize(pattern)) {
         int n = k.count;
         switch (k.letter) {
-        case 0:
-            out += k.literal;
-            break;
-        case 'y':
-            out += n == 1 ? std::to_string(t.year % 100) : n == 2 ? Pad(t.year % 100, 2) : Pad(t.year, n);
-            break;
-        case 'M':
-            out += n == 1 ? std::to_string(t.month)
-                   : n == 2 ? Pad(t.month, 2)
-                   : n == 3 ? std::string(kMonthNames[t.month - 1], 3)
-                            : kMonthNames[t.month - 1];
-            break;
-        case 'd':
-            out += n == 1 ? std::to_string(t.day)
-                   : n == 2 ? Pad(t.day, 2)
-                   : n == 3 ? std::string(kDayNames[t.DayOfWeek()], 3)
-                            : kDayNames[t.DayOfWeek()];
-            break;
-        case 'H': out += n == 1 ? std::to_string(t.hour) : Pad(t.hour, 2); break;
-        case 'h': {
-            int h = t.hour % 12 == 0 ? 12 : t.hour % 12;
-            out += n == 1 ? std::to_string(h) : Pad(h, 2);
-            break;
-        }
-        case 'm': out += n == 1 ? std::to_string(t.minute) : Pad(t.minute, 2); break;
-        case 's': out += n == 1 ? std::to_string(t.second) : Pad(t.second, 2); break;
-        case 't': out += n == 1 ? (t.hour < 12 ? "A" : "P") : (t.hour < 12 ? "AM" : "PM"); break;
-        case 'f': out += std::string(static_cast<size_t>(n), '0'); break;
-        default: break;  // 'F' (whole seconds have no fraction) and 'z' (no zone) write nothing
+            case 0:
+                out += k.literal;
+                break;
+            case 'y':
+                out += n == 1 ? std::to_string(t.year % 100) : n == 2 ? Pad(t.year % 100, 2) : Pad(t.year, n);
+                break;
+            case 'M':
+                out += n == 1   ? std::to_string(t.month)
+                       : n == 2 ? Pad(t.month, 2)
+                       : n == 3 ? std::string(kMonthNames[t.month - 1], 3)
+                                : kMonthNames[t.month - 1];
+                break;
+            case 'd':
+                out += n == 1   ? std::to_string(t.day)
+                       : n == 2 ? Pad(t.day, 2)
+                       : n == 3 ? std::string(kDayNames[t.DayOfWeek()], 3)
+                                : kDayNames[t.DayOfWeek()];
+                break;
+            case 'H':
+                out += n == 1 ? std::to_string(t.hour) : Pad(t.hour, 2);
+                break;
+            case 'h': {
+                int h = t.hour % 12 == 0 ? 12 : t.hour % 12;
+                out += n == 1 ? std::to_string(h) : Pad(h, 2);
+                break;
+            }
+            case 'm':
+                out += n == 1 ? std::to_string(t.minute) : Pad(t.minute, 2);
+                break;
+            case 's':
+                out += n == 1 ? std::to_string(t.second) : Pad(t.second, 2);
+                break;
+            case 't':
+                out += n == 1 ? (t.hour < 12 ? "A" : "P") : (t.hour < 12 ? "AM" : "PM");
+                break;
+            case 'f':
+                out += std::string(static_cast<size_t>(n), '0');
+                break;
+            default:
+                break;  // 'F' (whole seconds have no fraction) and 'z' (no zone) write nothing
         }
     }
     return out;
@@ -135,42 +147,52 @@ std::optional<DateTime> ParseExactUniversal(std::string_view s, std::string_view
         int n = k.count;
         bool ok = true;
         switch (k.letter) {
-        case 0:
-            ok = k.quoted ? EqualsIgnoreAsciiCase(s.substr(at, k.literal.size()), k.literal)
-                          : s.substr(at, k.literal.size()) == k.literal;
-            if (ok) at += k.literal.size();
-            break;
-        case 'y':
-            if (n <= 2) {
-                ok = Digits(s, at, 2, 2, year);
-                year += 2000;
-            } else {
-                ok = Digits(s, at, n, n, year);
+            case 0:
+                ok = k.quoted ? EqualsIgnoreAsciiCase(s.substr(at, k.literal.size()), k.literal)
+                              : s.substr(at, k.literal.size()) == k.literal;
+                if (ok) at += k.literal.size();
+                break;
+            case 'y':
+                if (n <= 2) {
+                    ok = Digits(s, at, 2, 2, year);
+                    year += 2000;
+                } else {
+                    ok = Digits(s, at, n, n, year);
+                }
+                break;
+            case 'M':
+                ok = n <= 2 ? Digits(s, at, n, 2, month) : Name(s, at, kMonthNames, 12, n == 3, month);
+                if (ok && n > 2) ++month;
+                break;
+            case 'd':
+                ok = n <= 2 ? Digits(s, at, n, 2, day) : Name(s, at, kDayNames, 7, n == 3, weekday);
+                break;
+            case 'H':
+                ok = Digits(s, at, n == 1 ? 1 : 2, 2, hour);
+                break;
+            case 'm':
+                ok = Digits(s, at, n == 1 ? 1 : 2, 2, minute);
+                break;
+            case 's':
+                ok = Digits(s, at, n == 1 ? 1 : 2, 2, second);
+                break;
+            case 'z': {
+                if (at >= s.size() || (s[at] != '+' && s[at] != '-')) return std::nullopt;
+                int sign = s[at] == '-' ? -1 : 1;
+                ++at;
+                int h = 0, m = 0;
+                ok = Digits(s, at, 1, 2, h);
+                if (ok && n >= 3) {
+                    if (at < s.size() && s[at] == ':') ++at;
+                    ok = Digits(s, at, 2, 2, m);
+                }
+                ok = ok && m < 60 && h * 60 + m <= 14 * 60;
+                offsetMinutes = sign * (h * 60 + m);
+                break;
             }
-            break;
-        case 'M':
-            ok = n <= 2 ? Digits(s, at, n, 2, month) : Name(s, at, kMonthNames, 12, n == 3, month);
-            if (ok && n > 2) ++month;
-            break;
-        case 'd': ok = n <= 2 ? Digits(s, at, n, 2, day) : Name(s, at, kDayNames, 7, n == 3, weekday); break;
-        case 'H': ok = Digits(s, at, n == 1 ? 1 : 2, 2, hour); break;
-        case 'm': ok = Digits(s, at, n == 1 ? 1 : 2, 2, minute); break;
-        case 's': ok = Digits(s, at, n == 1 ? 1 : 2, 2, second); break;
-        case 'z': {
-            if (at >= s.size() || (s[at] != '+' && s[at] != '-')) return std::nullopt;
-            int sign = s[at] == '-' ? -1 : 1;
-            ++at;
-            int h = 0, m = 0;
-            ok = Digits(s, at, 1, 2, h);
-            if (ok && n >= 3) {
-                if (at < s.size() && s[at] == ':') ++at;
-                ok = Digits(s, at, 2, 2, m);
-            }
-            ok = ok && m < 60 && h * 60 + m <= 14 * 60;
-            offsetMinutes = sign * (h * 60 + m);
-            break;
-        }
-        default: ok = false; break;  // letters the exact forms never use
+            default:
+                ok = false;
+                break;  // letters the exact forms never use
         }
         if (!ok) return std::nullopt;
     }
@@ -235,4 +257,4 @@ DateTime ParseGeneral(std::string_view text, const LocalTimeZone& zone) {
     return zone.ToLocal(DateTime::FromTotalSeconds(read.TotalSeconds() - offset));
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -28,4 +28,4 @@ std::optional<DateTime> ParseExactUniversal(std::string_view text, std::string_v
 // one without is returned as read. Throws std::invalid_argument naming the text otherwise.
 DateTime ParseGeneral(std::string_view text, const LocalTimeZone& zone);
 
-} // namespace corvane::services
+}  // namespace corvane::services

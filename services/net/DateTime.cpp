@@ -28,7 +28,7 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-} // namespace
+}  // namespace
 
 int DateTime::DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -70,4 +70,4 @@ int DateTime::DayOfWeek() const {
     return static_cast<int>((DaysFromCivil(year, month, day) + 1) % 7);
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

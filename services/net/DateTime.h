@@ -29,4 +29,4 @@ struct DateTime {
 // Seconds of 0001-01-01 at 1970-01-01 00:00:00 UTC.
 constexpr int64_t kUnixEpochSeconds = 62135596800;
 
-} // namespace corvane::services
+}  // namespace corvane::services

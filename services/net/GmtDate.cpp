@@ -28,7 +28,7 @@ bool ContainsGmtIgnoringCase(std::string_view s) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone) {
     try {
@@ -48,4 +48,4 @@ DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone) {
     }
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

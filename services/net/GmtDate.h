@@ -16,4 +16,4 @@ namespace corvane::services {
 
 DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -16,4 +16,4 @@ DateTime LocalTimeZone::ToLocal(const DateTime& utc) const {
     return DateTime::FromTotalSeconds(utc.TotalSeconds() + OffsetSecondsAt(utc));
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -21,4 +21,4 @@ private:
     std::optional<int> fixed_;
 };
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -21,9 +21,7 @@ NetTimersMgr::NetTimersMgr() : NetTimersMgr(corvane::services::CurrentServicesCo
 NetTimersMgr::NetTimersMgr(corvane::services::ServicesConfig config)
     : config_(std::move(config)), web_(config_.extraCaFile) {}
 
-void NetTimersMgr::Start() {
-    instance = std::static_pointer_cast<NetTimersMgr>(shared_from_this());
-}
+void NetTimersMgr::Start() { instance = std::static_pointer_cast<NetTimersMgr>(shared_from_this()); }
 
 void NetTimersMgr::OnDestroy() {
     if (instance.get() == this) instance.reset();

@@ -63,8 +63,8 @@ engine::Routine ServerMgr::ServerListTask(engine::web::NameValueList formData) {
         servers = DESEncrypt::DecryptString(body);
     } catch (const std::exception& e) {
         // The answer is not the server list (wrong key, damaged or not encrypted at all).
-        std::string text = std::string("ServerMgr: the server list from ") + serverHosturl +
-                           " does not decrypt: " + e.what();
+        std::string text =
+            std::string("ServerMgr: the server list from ") + serverHosturl + " does not decrypt: " + e.what();
         LogError(text);
         Reply(-1, text);
         co_return;

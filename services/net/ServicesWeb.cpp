@@ -27,4 +27,4 @@ engine::web::WebBackend& ServicesWeb::backend() {
 
 void ServicesWeb::Release() { own_.reset(); }
 
-} // namespace corvane::services
+}  // namespace corvane::services

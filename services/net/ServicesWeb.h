@@ -10,7 +10,7 @@ class CurlWebBackend;
 class WebBackend;
 class WebRequest;
 class WebRequestOperation;
-} // namespace engine::web
+}  // namespace engine::web
 
 namespace corvane::services {
 
@@ -31,4 +31,4 @@ private:
     std::shared_ptr<engine::web::CurlWebBackend> own_;
 };
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -12,4 +12,4 @@ void LogError(std::string_view text) {
     if (auto* e = engine::Engine::TryCurrent()) e->log().Error(text);
 }
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -8,4 +8,4 @@ namespace corvane::services {
 void LogInfo(std::string_view text);
 void LogError(std::string_view text);
 
-} // namespace corvane::services
+}  // namespace corvane::services

@@ -68,4 +68,4 @@ int ChildProcess::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -36,4 +36,4 @@ private:
     FILE* fromChild_ = nullptr;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

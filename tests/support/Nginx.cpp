@@ -37,7 +37,7 @@ bool CanConnect(int port) {
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 int Nginx::FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -106,8 +106,9 @@ std::string Nginx::WriteConfig(int port) const {
     }
     conf += "    root " + options_.root + ";\n";
     if (std::filesystem::exists(kEchoModule))
-        conf += "    location = /echo { echo_read_request_body; echo -n $request_body; }\n"
-                "    location = /slow { echo_sleep 5; echo done; }\n";
+        conf +=
+            "    location = /echo { echo_read_request_body; echo -n $request_body; }\n"
+            "    location = /slow { echo_sleep 5; echo done; }\n";
     conf += "  }\n}\n";
     std::string path = dir_ / "nginx.conf";
     std::ofstream(path) << conf;
@@ -168,4 +169,4 @@ void Nginx::Stop() {
     pid_ = -1;
 }
 
-} // namespace testing_support
+}  // namespace testing_support

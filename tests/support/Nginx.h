@@ -7,8 +7,9 @@
 //
 //   testing_support::Nginx nginx(root);
 //   std::string url = nginx.baseUrl() + "/file.bin";   // "http://127.0.0.1:PORT/file.bin"
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "tests/support/TempDir.h"
 
@@ -50,4 +51,4 @@ private:
     int port_ = 0;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

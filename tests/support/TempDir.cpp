@@ -34,4 +34,4 @@ std::string TempDir::Read(const std::string& relative) const {
     return ss.str();
 }
 
-} // namespace testing_support
+}  // namespace testing_support

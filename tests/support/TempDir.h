@@ -24,4 +24,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

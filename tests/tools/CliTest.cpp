@@ -1,6 +1,5 @@
 // The corvane binary as a user runs it.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -34,7 +33,7 @@ Result Corvane(const std::string& args) {
 
 bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-} // namespace
+}  // namespace
 
 TEST(Cli, HelpListsRunAndVersionPrints) {
     auto help = Corvane("--help");
@@ -89,6 +88,7 @@ TEST(Cli, SettingsFileChoosesThePlatformUnlessTheFlagDoes) {
     auto fromFile = Corvane("run --fast --frames 1 --settings " + settings + " --data-dir " + dir.str());
     EXPECT_EQ(fromFile.code, 2);
     EXPECT_TRUE(Contains(fromFile.out, "amiga"));
-    auto flagWins = Corvane("run --fast --frames 1 --platform linux --settings " + settings + " --data-dir " + dir.str());
+    auto flagWins =
+        Corvane("run --fast --frames 1 --platform linux --settings " + settings + " --data-dir " + dir.str());
     EXPECT_EQ(flagWins.code, 0) << flagWins.out;
 }

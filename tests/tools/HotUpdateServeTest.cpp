@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/app/update/UpdateDriverFixture.h"
 #include "platform/crypto/Md5.h"
 #include "platform/engine/web/WebBackend.h"
+#include "tests/app/update/UpdateDriverFixture.h"
 #include "tools/ContentServer.h"
 #include "update/karvo/Settings.h"
 
@@ -43,8 +43,9 @@ protected:
         WriteArchive(dir / "site/_wyp.zip", {{"Main.lua", "-- v2"}, {"Logic/Game.lua", "-- game v2"}});
         dir.Write("site/_list", ListLine(dir / "site/_wyp.zip", "_wyp.zip"));
         server = std::make_unique<corvane::tools::ContentServer>(dir / "site", "127.0.0.1", 0);
-        dir.Write("site/VersionsCheck/Android",
-                  R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
+        dir.Write(
+            "site/VersionsCheck/Android",
+            R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
         UpdateManagrHelper::settings.useHotUpdate = true;
         UpdateManagrHelper::settings.versionCheckUrl = server->baseUrl();
     }
@@ -67,7 +68,7 @@ protected:
     std::unique_ptr<corvane::tools::ContentServer> server;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HotUpdateServeTest, DownloadsAppliesAndUnpacksTheNewScriptsBeforeTheExit) {
     StartEngine();
@@ -75,7 +76,7 @@ TEST_F(HotUpdateServeTest, DownloadsAppliesAndUnpacksTheNewScriptsBeforeTheExit)
     RunUntilExit();
     ASSERT_EQ(exits, 1);
     EXPECT_THAT(Events(), ::testing::IsSupersetOf({"DownloadCheck", "DownloadReady", "TransferBegin", "TransferEnd",
-                                                    "DownloadFinished", "ApplyCheck", "PatchBegin", "ApplyFinished"}));
+                                                   "DownloadFinished", "ApplyCheck", "PatchBegin", "ApplyFinished"}));
     EXPECT_EQ(Events().back(), "ApplyFinished");
     EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- v2");
     EXPECT_EQ(dir.Read("data/LuaScripts/lua/Logic/Game.lua"), "-- game v2");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <lua.hpp>
 
 #include "platform/crypto/Md5.h"
@@ -54,7 +53,7 @@ std::vector<std::string> SourceAssets() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PackRoundTrip, DemoPackageReadsBackThroughThePackageReaderManifestAndBundleLoads) {
     testing_support::TempDir dir;
@@ -108,7 +107,9 @@ TEST(PackRoundTrip, DemoPackageReadsBackThroughThePackageReaderManifestAndBundle
     EXPECT_EQ(ui->LoadAsset<engine::Texture2D>("Assets/Demo/Textures/Icon.png")->width(), 4);
     auto panel = ui->LoadAsset<engine::ObjectTemplate>("Assets/Demo/UI/Panel.template")->Instantiate();
     EXPECT_EQ(panel->children().at(0)->Name(), "Title");
-    EXPECT_GT(engine::AssetBundle::FindLoaded("audio")->LoadAsset<engine::AudioClip>("Assets/Demo/Audio/Beep.wav")->length(), 0.04f);
+    EXPECT_GT(
+        engine::AssetBundle::FindLoaded("audio")->LoadAsset<engine::AudioClip>("Assets/Demo/Audio/Beep.wav")->length(),
+        0.04f);
     EXPECT_EQ(eng.scenes().Load("Town").name(), "Town");
     EXPECT_TRUE(errors.empty()) << errors.front();
     engine::AssetBundle::UnloadAllAssetBundles(true);
@@ -127,7 +128,8 @@ TEST(PackRoundTrip, DemoPackageReadsBackThroughThePackageReaderManifestAndBundle
     EXPECT_THROW(engine::zip::ZipReader(dir / "out/server/_wyp.zip", std::string("wrong-password!")).Read("Main.lua"),
                  engine::zip::ZipError);
     engine::zip::ZipReader package(dir / "out/game.apk");
-    EXPECT_EQ(package.Read("assets/lua/Main.lua"), engine::zip::ZipReader(dir / "out/server/_wyp.zip", kPassword).Read("Main.lua"));
+    EXPECT_EQ(package.Read("assets/lua/Main.lua"),
+              engine::zip::ZipReader(dir / "out/server/_wyp.zip", kPassword).Read("Main.lua"));
 }
 
 TEST(PackRoundTrip, SamePackTwiceGivesTheSameContentAndAnEmptyScriptStillHasArchiveBytes) {
@@ -194,11 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BrokenWav", [](const fs::path& s) { Write(s / "Assets/Demo/Audio/Beep.wav", "RIFF"); }, "Beep.wav"},
         Refusal{"BrokenTemplate", [](const fs::path& s) { Write(s / "Assets/Demo/UI/Panel.template", "{\"name\":1}"); },
                 "Panel.template"},
-        Refusal{"BrokenScene", [](const fs::path& s) { Write(s / "Assets/Demo/Scenes/Town.scene", "[]"); }, "Town.scene"},
+        Refusal{"BrokenScene", [](const fs::path& s) { Write(s / "Assets/Demo/Scenes/Town.scene", "[]"); },
+                "Town.scene"},
         Refusal{"BuildConfigWithoutResVer",
-                [](const fs::path& s) { Write(s / "Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt", "{\"appVer\":\"1\"}"); },
+                [](const fs::path& s) {
+                    Write(s / "Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt", "{\"appVer\":\"1\"}");
+                },
                 "_NewsBuildConfig.txt"},
-        Refusal{"MissingAsset", [](const fs::path& s) { fs::remove_all(s / "Assets/Demo/Audio"); }, "Assets/Demo/Audio"},
+        Refusal{"MissingAsset", [](const fs::path& s) { fs::remove_all(s / "Assets/Demo/Audio"); },
+                "Assets/Demo/Audio"},
         Refusal{"AssetInTwoBundles",
                 [](const fs::path& s) {
                     Write(s / "pack.json", R"({"buildConfig":"Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt",
@@ -250,7 +256,8 @@ TEST(PackCommand, CliPacksTheDemoWithProgressAndRefusesAMissingSource) {
     EXPECT_THAT(log, HasSubstr("[1/"));
     EXPECT_THAT(log, HasSubstr("bundle town"));
     EXPECT_TRUE(fs::exists(dir.path() / "out/game.apk"));
-    const std::string bad = std::string(bin) + " pack " + (dir / "nowhere") + " -o " + (dir / "o2") + " > " + (dir / "log2") + " 2>&1";
+    const std::string bad =
+        std::string(bin) + " pack " + (dir / "nowhere") + " -o " + (dir / "o2") + " > " + (dir / "log2") + " 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0);
     EXPECT_THAT(engine::io::File::ReadAllText(dir / "log2"), HasSubstr(dir / "nowhere"));
 }

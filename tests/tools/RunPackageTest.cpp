@@ -20,12 +20,12 @@ std::string Binary() {
 }
 
 int Pack(const testing_support::TempDir& dir) {
-    const std::string cmd = Binary() + " pack " + dir / "src" + " -o " + dir / "out" + " --settings " + dir / "src/settings.json" +
-                            " -q > " + dir / "pack.log" + " 2>&1";
+    const std::string cmd = Binary() + " pack " + dir / "src" + " -o " + dir / "out" + " --settings " +
+                            dir / "src/settings.json" + " -q > " + dir / "pack.log" + " 2>&1";
     return std::system(cmd.c_str());
 }
 
-} // namespace
+}  // namespace
 
 TEST(RunPackage, ConsentScriptsAndLifeCycleCommandsOnStandardInput) {
     testing_support::TempDir dir;
@@ -80,8 +80,8 @@ TEST(RunPackage, WithoutAnAnswerTheRunWaitsOnThePanelAndDeclineQuits) {
     dir.Write("src/Lua/Main.lua", "function Main() print('example: Main') end");
     ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
 
-    Child waiting({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--fast", "--frames",
-                   "200"});
+    Child waiting(
+        {Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--fast", "--frames", "200"});
     waiting.CloseInput();
     waiting.ReadToEnd();
     EXPECT_EQ(waiting.Wait(), 0);

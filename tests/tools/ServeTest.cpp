@@ -1,9 +1,8 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -35,7 +34,8 @@ public:
     // Sends `request` and reads one answer (headers, then Content-Length bytes unless HEAD).
     Answer Ask(const std::string& request, bool head = false) {
         ::send(fd_, request.data(), request.size(), 0);
-        while (buf_.find("\r\n\r\n") == std::string::npos && Fill()) {}
+        while (buf_.find("\r\n\r\n") == std::string::npos && Fill()) {
+        }
         Answer a;
         const size_t end = buf_.find("\r\n\r\n");
         if (end == std::string::npos) return a;
@@ -44,7 +44,8 @@ public:
         a.status = std::stoi(a.head.substr(9, 3));
         const size_t cl = a.head.find("Content-Length: ");
         const size_t len = head ? 0 : std::stoul(a.head.substr(cl + 16));
-        while (buf_.size() < len && Fill()) {}
+        while (buf_.size() < len && Fill()) {
+        }
         a.body = buf_.substr(0, len);
         buf_.erase(0, len);
         return a;
@@ -67,7 +68,7 @@ std::string Get(const std::string& path, const std::string& extra = "") {
     return "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n";
 }
 
-} // namespace
+}  // namespace
 
 TEST(ServeTest, AnswersFilesRangesAndErrorsOnOneKeptAliveConnection) {
     TempDir dir;

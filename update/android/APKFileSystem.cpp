@@ -48,4 +48,4 @@ std::unique_ptr<engine::io::Stream> APKFileSystem::OpenRead(std::string_view fil
     return std::make_unique<Karvo::SubReadStream>(OpenAPK(), info.start, info.size);
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -49,4 +49,4 @@ private:
     FileInfoIndex fileInfos_;
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

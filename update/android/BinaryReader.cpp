@@ -43,4 +43,4 @@ uint64_t BinaryReader::ReadUInt64() {
 
 void BinaryReader::Skip(int64_t count) { stream_.Seek(count, engine::io::SeekOrigin::Current); }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -35,4 +35,4 @@ private:
     engine::io::Stream& stream_;
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -8,7 +8,7 @@ namespace KarvoSDK::Android {
 namespace {
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFFu;
 constexpr uint16_t kAllOnes16 = 0xFFFF;
-} // namespace
+}  // namespace
 
 std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(BinaryReader& reader) {
     uint8_t b[46];
@@ -62,4 +62,4 @@ void CentralDirectoryFileHeader::ApplyZip64Extra(const uint8_t* extra, size_t si
     if (diskNumberStart == kAllOnes16 && remaining >= 4) diskNumberStart = static_cast<int32_t>(BinaryReader::U32(p));
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -38,4 +38,4 @@ struct CentralDirectoryFileHeader {
     void ApplyZip64Extra(const uint8_t* extra, size_t size);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

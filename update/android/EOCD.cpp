@@ -19,4 +19,4 @@ std::optional<EOCD> EOCD::Read(BinaryReader& reader) {
     return r;
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

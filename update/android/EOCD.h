@@ -24,4 +24,4 @@ struct EOCD {
     static std::optional<EOCD> Read(BinaryReader& reader);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

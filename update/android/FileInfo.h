@@ -11,4 +11,4 @@ struct FileInfo {
     bool operator==(const FileInfo&) const = default;
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

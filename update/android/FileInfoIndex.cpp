@@ -25,4 +25,4 @@ void FileInfoIndex::clear() {
     names_.clear();
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -28,4 +28,4 @@ private:
     std::vector<std::string> names_;
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -1,11 +1,12 @@
 #include "update/android/FoldName.h"
 
-#include "platform/engine/gui/Utf8.h"
+#include <locale.h>
+#include <wctype.h>
 
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
-#include <wctype.h>
+
+#include "platform/engine/gui/Utf8.h"
 
 namespace KarvoSDK::Android {
 
@@ -38,7 +39,7 @@ char32_t FoldChar(char32_t c) {
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(up), loc));
 }
 
-} // namespace
+}  // namespace
 
 std::string FoldName(std::string_view name) {
     // Nearly every package name is ASCII: lower it in place and be done.
@@ -86,4 +87,4 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

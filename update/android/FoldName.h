@@ -12,4 +12,4 @@ std::string FoldName(std::string_view name);
 // Whether `text` begins with `prefix`, letter case ignored.
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

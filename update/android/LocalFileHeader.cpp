@@ -22,4 +22,4 @@ std::optional<LocalFileHeader> LocalFileHeader::Read(BinaryReader& reader) {
     return h;
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -26,4 +26,4 @@ struct LocalFileHeader {
     static std::optional<LocalFileHeader> Read(BinaryReader& reader);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

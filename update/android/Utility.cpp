@@ -91,7 +91,7 @@ std::optional<std::string> IndexedName(const CentralDirectoryFileHeader& h, cons
     return name;
 }
 
-} // namespace
+}  // namespace
 
 int Utility::ReadFileBackward(Stream& stream, uint8_t* buffer, int count) {
     int64_t position = stream.Position();
@@ -152,4 +152,4 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
     }
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -28,4 +28,4 @@ public:
     static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

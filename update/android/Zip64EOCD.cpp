@@ -21,4 +21,4 @@ std::optional<Zip64EOCD> Zip64EOCD::Read(BinaryReader& reader) {
     return r;
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

@@ -25,4 +25,4 @@ struct Zip64EOCD {
     static std::optional<Zip64EOCD> Read(BinaryReader& reader);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

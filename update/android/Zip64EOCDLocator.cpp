@@ -15,4 +15,4 @@ std::optional<Zip64EOCDLocator> Zip64EOCDLocator::Read(BinaryReader& reader) {
     return r;
 }
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

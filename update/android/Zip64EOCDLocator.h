@@ -19,4 +19,4 @@ struct Zip64EOCDLocator {
     static std::optional<Zip64EOCDLocator> Read(BinaryReader& reader);
 };
 
-} // namespace KarvoSDK::Android
+}  // namespace KarvoSDK::Android

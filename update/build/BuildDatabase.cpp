@@ -57,7 +57,7 @@ void LogError(const std::string& text) {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->log().Error(text);
 }
 
-} // namespace
+}  // namespace
 
 template <class V>
 const V* BuildDatabase::NameMap<V>::Find(const std::string& key) const {
@@ -76,8 +76,10 @@ bool BuildDatabase::NameMap<V>::Add(const std::string& key, V value) {
 template <class V>
 void BuildDatabase::NameMap<V>::Set(const std::string& key, V value) {
     auto [it, fresh] = index_.emplace(Android::FoldName(key), entries_.size());
-    if (fresh) entries_.emplace_back(key, std::move(value));
-    else entries_[it->second].second = std::move(value);
+    if (fresh)
+        entries_.emplace_back(key, std::move(value));
+    else
+        entries_[it->second].second = std::move(value);
 }
 
 template <class V>
@@ -95,8 +97,10 @@ void BuildDatabase::LoadBuild() {
     const FileLocator initial(Location::Initial, Karvo::Settings::buildFileName);
     const FileLocator download(Location::Download, Karvo::Settings::buildFileName);
     const FileLocator* chosen = nullptr;
-    if (Utility::Exists(fileSystem_, download)) chosen = &download;
-    else if (Utility::Exists(fileSystem_, initial)) chosen = &initial;
+    if (Utility::Exists(fileSystem_, download))
+        chosen = &download;
+    else if (Utility::Exists(fileSystem_, initial))
+        chosen = &initial;
     if (!chosen) {
         LogError(kMissingFileError);
         return;
@@ -205,8 +209,10 @@ bool BuildDatabase::LocateBundle(const std::string& bundleName, Location& locati
     EnsureLoaded();
     const PackInfo* pack = loaded_ ? bundleNameToPackInfo_.Find(bundleName) : nullptr;
     const std::string candidate = pack ? pack->first : bundleName;
-    if (loaded_ && fileSystem_.Exists(Location::Download, candidate)) location = Location::Download;
-    else if (loaded_ && fileSystem_.Exists(Location::Initial, candidate)) location = Location::Initial;
+    if (loaded_ && fileSystem_.Exists(Location::Download, candidate))
+        location = Location::Download;
+    else if (loaded_ && fileSystem_.Exists(Location::Initial, candidate))
+        location = Location::Initial;
     else {
         location = Location::Initial;
         fileName.clear();
@@ -226,4 +232,4 @@ bool BuildDatabase::LocateBundle(const std::string& bundleName, Location& locati
     return true;
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

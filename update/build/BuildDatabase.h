@@ -62,7 +62,10 @@ private:
         bool Add(const std::string& key, V value);  // false when the key is already there
         void Set(const std::string& key, V value);
         std::vector<std::string> Keys() const;
-        void Clear() { index_.clear(); entries_.clear(); }
+        void Clear() {
+            index_.clear();
+            entries_.clear();
+        }
 
     private:
         std::unordered_map<std::string, size_t> index_;
@@ -81,4 +84,4 @@ private:
     NameMap<PackInfo> bundleNameToPackInfo_;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -30,7 +30,7 @@ bool ParseInt64(std::string_view text, int64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-} // namespace
+}  // namespace
 
 FileItem ContentList::ParseLine(std::string_view line, size_t lineNumber) {
     size_t first = line.find('/');
@@ -42,8 +42,8 @@ FileItem ContentList::ParseLine(std::string_view line, size_t lineNumber) {
     std::string_view sizeText = line.substr(first + 1, second - first - 1);
     int64_t size = 0;
     if (!ParseInt64(sizeText, size))
-        throw FormatException("Content list line " + std::to_string(lineNumber) + " has a size that is not an integer: " +
-                              Quote(line));
+        throw FormatException("Content list line " + std::to_string(lineNumber) +
+                              " has a size that is not an integer: " + Quote(line));
     std::string_view hash = line.substr(second + 1, third == std::string_view::npos ? third : third - second - 1);
     return FileItem(std::string(line.substr(0, first)), size, std::string(hash));
 }
@@ -121,4 +121,4 @@ void ContentList::Write(engine::io::Stream& stream, const std::vector<FileItem>&
     stream.Close();
 }
 
-} // namespace Karvo
+}  // namespace Karvo

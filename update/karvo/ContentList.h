@@ -30,4 +30,4 @@ public:
     static FileItem ParseLine(std::string_view line, size_t lineNumber);
 };
 
-} // namespace Karvo
+}  // namespace Karvo

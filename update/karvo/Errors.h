@@ -23,4 +23,4 @@ public:
     using std::logic_error::logic_error;
 };
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -26,7 +26,7 @@ public:
     int32_t HashCode() const { return CantorPair(HashCodeOf(name), HashCodeOf(hash)); }
 };
 
-} // namespace Karvo
+}  // namespace Karvo
 
 template <>
 struct std::hash<Karvo::FileItem> {

@@ -32,18 +32,15 @@ int32_t HashCodeOf(T value) {
 }
 
 template <class T>
-    requires std::is_enum_v<T>
-int32_t HashCodeOf(T value) {
+requires std::is_enum_v<T> int32_t HashCodeOf(T value) {
     return HashCodeOf(static_cast<std::underlying_type_t<T>>(value));
 }
 
 template <class T>
-    requires requires(const T& t) {
-        { t.HashCode() } -> std::convertible_to<int32_t>;
-    }
-int32_t HashCodeOf(const T& value) {
-    return value.HashCode();
+requires requires(const T& t) {
+    { t.HashCode() } -> std::convertible_to<int32_t>;
 }
+int32_t HashCodeOf(const T& value) { return value.HashCode(); }
 
 // b + (a + b)(a + b + 1) / 2 in wrapping 32-bit arithmetic (the Cantor pairing).
 inline int32_t CantorPair(int32_t a, int32_t b) {
@@ -51,4 +48,4 @@ inline int32_t CantorPair(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(b) + s * (s + 1u) / 2u);
 }
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -16,7 +16,7 @@ struct Pair {
     int32_t HashCode() const { return CantorPair(HashCodeOf(first), HashCodeOf(second)); }
 };
 
-} // namespace Karvo
+}  // namespace Karvo
 
 template <class A, class B>
 struct std::hash<Karvo::Pair<A, B>> {

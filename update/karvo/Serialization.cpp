@@ -54,7 +54,7 @@ void ReadBytes(engine::io::Stream& s, Bytes& out) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void Serialization::WriteToStream(engine::io::Stream& s, int32_t value) { WriteBigEndian(s, value); }
 void Serialization::WriteToStream(engine::io::Stream& s, uint32_t value) { WriteBigEndian(s, value); }
@@ -102,4 +102,4 @@ int32_t Serialization::ReadCount(engine::io::Stream& s) {
     return count;
 }
 
-} // namespace Karvo
+}  // namespace Karvo

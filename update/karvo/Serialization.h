@@ -76,7 +76,7 @@ public:
         }
     }
     template <class Set>
-        requires requires(Set set, typename Set::value_type v) { set.insert(std::move(v)); }
+    requires requires(Set set, typename Set::value_type v) { set.insert(std::move(v)); }
     static void ReadSet(engine::io::Stream& s, Set& set) {
         int32_t count = ReadCount(s);
         set.clear();
@@ -129,4 +129,4 @@ private:
     }
 };
 
-} // namespace Karvo
+}  // namespace Karvo

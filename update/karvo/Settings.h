@@ -37,4 +37,4 @@ struct Settings {
     static inline const std::string netError = "网络无法连接，请检查手机设置并重试";
 };
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -32,4 +32,4 @@ std::string SubReadStream::Describe() const {
     return "window [" + std::to_string(start_) + ", +" + std::to_string(size_) + ") of a package";
 }
 
-} // namespace Karvo
+}  // namespace Karvo

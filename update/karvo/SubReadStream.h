@@ -37,4 +37,4 @@ private:
     int64_t size_;
 };
 
-} // namespace Karvo
+}  // namespace Karvo

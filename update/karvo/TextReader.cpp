@@ -5,7 +5,7 @@ namespace Karvo {
 namespace {
 constexpr int kChunk = 65536;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-} // namespace
+}  // namespace
 
 TextReader::TextReader(std::unique_ptr<engine::io::Stream> stream) : stream_(std::move(stream)) {}
 TextReader::TextReader(std::string text) : buffer_(std::move(text)), atEnd_(true) {}
@@ -81,4 +81,4 @@ void TextReader::Close() {
     pos_ = 0;
 }
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -39,4 +39,4 @@ private:
     bool atEnd_ = false;
 };
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -23,7 +23,7 @@ struct Triple {
     }
 };
 
-} // namespace Karvo
+}  // namespace Karvo
 
 template <class A, class B, class C>
 struct std::hash<Karvo::Triple<A, B, C>> {

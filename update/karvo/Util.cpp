@@ -14,7 +14,7 @@ std::vector<uint8_t> BigEndian(T value) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int Util::ReadFile(engine::io::Stream& stream, uint8_t* buffer, int count) {
     int total = 0;
@@ -60,4 +60,4 @@ int64_t Util::GetFileSize(const std::string& path) {
     return static_cast<int64_t>(st.st_size);
 }
 
-} // namespace Karvo
+}  // namespace Karvo

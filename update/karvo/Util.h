@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "platform/io/Stream.h"
@@ -74,4 +74,4 @@ public:
     }
 };
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -44,7 +44,7 @@ uint32_t Finish(uint32_t h, const uint8_t* p, size_t n) {
     return h;
 }
 
-} // namespace
+}  // namespace
 
 void XXHash32::Init(uint32_t seed) {
     seed_ = seed;
@@ -106,7 +106,8 @@ uint32_t XXHash32::CalculateHash(std::span<const uint8_t> bytes, int64_t len, ui
 }
 
 uint32_t XXHash32::CalculateHash(engine::io::Stream& stream, int64_t len, uint32_t seed) {
-    if (!stream.CanRead() || !stream.CanSeek()) throw InvalidOperationException("Stream has to be seekable and readable");
+    if (!stream.CanRead() || !stream.CanSeek())
+        throw InvalidOperationException("Stream has to be seekable and readable");
     int64_t saved = stream.Position();
     if (len == -1) len = stream.Length();
     if (len < 0) throw std::out_of_range("XXHash32: negative length " + std::to_string(len));
@@ -127,4 +128,4 @@ uint32_t XXHash32::CalculateHash(engine::io::Stream& stream, int64_t len, uint32
     return x.Digest();
 }
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -46,4 +46,4 @@ private:
     int pendingSize_ = 0;
 };
 
-} // namespace Karvo
+}  // namespace Karvo

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/crypto/Md5.h"
-#include "platform/engine/assets/AssetDecoder.h"
 #include "platform/engine/SceneDescription.h"
+#include "platform/engine/assets/AssetDecoder.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "platform/io/File.h"
 #include "update/karvo/ContentList.h"
@@ -42,8 +41,8 @@ std::vector<std::string> ExpandAssets(const BundleSpec& spec, const fs::path& ro
             std::sort(files.begin(), files.end());
             out.insert(out.end(), files.begin(), files.end());
         } else {
-            throw std::runtime_error((root / entry).string() + ": not found (named by bundle \"" + spec.name + "\" in " +
-                                     descFile + ")");
+            throw std::runtime_error((root / entry).string() + ": not found (named by bundle \"" + spec.name +
+                                     "\" in " + descFile + ")");
         }
     }
     return out;
@@ -68,7 +67,7 @@ std::string Md5Hex(const std::string& file) {
     return Karvo::Util::HashToString(d);
 }
 
-} // namespace
+}  // namespace
 
 std::string ContentPacker::FormatBuild(const std::vector<BundleAssets>& bundles) {
     // A bundle without dependencies gets a header without ":" (a trailing ":" would mean one
@@ -90,7 +89,8 @@ std::string ContentPacker::FormatBuild(const std::vector<BundleAssets>& bundles)
 
 PackResult ContentPacker::Pack(const PackOptions& options) {
     const fs::path root = options.source;
-    if (!fs::is_directory(root)) throw std::runtime_error(options.source + ": the content source folder does not exist");
+    if (!fs::is_directory(root))
+        throw std::runtime_error(options.source + ": the content source folder does not exist");
     const PackDescription desc = PackDescription::Load(options.source);
     const std::string descFile = (root / PackDescription::kFileName).string();
     PackResult result;
@@ -116,7 +116,8 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
     std::string firstScene;
     if (!desc.firstScene.empty()) {
         const std::string file = (root / desc.firstScene).string();
-        if (!engine::io::File::Exists(file)) throw std::runtime_error(file + ": the first scene named in " + descFile + " is missing");
+        if (!engine::io::File::Exists(file))
+            throw std::runtime_error(file + ": the first scene named in " + descFile + " is missing");
         firstScene = engine::io::File::ReadAllText(file);
         try {
             engine::SceneDescription::Parse(firstScene);
@@ -128,12 +129,14 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
     std::vector<std::string> scripts;
     const fs::path luaRoot = root / desc.lua;
     if (!desc.lua.empty()) {
-        if (!fs::is_directory(luaRoot)) throw std::runtime_error(luaRoot.string() + ": the Lua folder named in " + descFile + " does not exist");
+        if (!fs::is_directory(luaRoot))
+            throw std::runtime_error(luaRoot.string() + ": the Lua folder named in " + descFile + " does not exist");
         for (auto& f : fs::recursive_directory_iterator(luaRoot))
             if (f.is_regular_file()) scripts.push_back(Rel(f.path(), luaRoot));
         std::sort(scripts.begin(), scripts.end());
         if (!scripts.empty() && (!options.archivePassword || options.archivePassword->empty()))
-            throw std::runtime_error(descFile + ": the scripts need the script archive's password; give a settings file "
+            throw std::runtime_error(descFile +
+                                     ": the scripts need the script archive's password; give a settings file "
                                      "(--settings) with \"secrets.scriptArchivePassword\"");
     }
 
@@ -178,7 +181,8 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
             auto one = engine::io::File::ReadAllBytes((server / name).string());
             for (auto& b : bundles)
                 if (b.spec->name == name)
-                    b.packLine = "@" + pack.name + "/" + std::to_string(bytes.size()) + "/" + std::to_string(one.size());
+                    b.packLine =
+                        "@" + pack.name + "/" + std::to_string(bytes.size()) + "/" + std::to_string(one.size());
             bytes.insert(bytes.end(), one.begin(), one.end());
         }
         engine::io::File::WriteAllBytes((server / pack.name).string(), bytes);
@@ -231,11 +235,13 @@ PackResult ContentPacker::Pack(const PackOptions& options) {
         package.AddFile("assets/bundles/" + name, (server / name).string(), ZipWriter::Method::Store);
     for (auto& [name, bytes] : shipped) package.AddBytes("assets/lua/" + name, bytes, ZipWriter::Method::Deflate);
     if (!firstScene.empty())
-        package.AddBytes(kFirstSceneEntry, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(firstScene.data()), firstScene.size()),
-                         ZipWriter::Method::Deflate);
+        package.AddBytes(
+            kFirstSceneEntry,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(firstScene.data()), firstScene.size()),
+            ZipWriter::Method::Deflate);
     package.Close();
     step("package " + result.packagePath);
     return result;
 }
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

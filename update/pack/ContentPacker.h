@@ -58,4 +58,4 @@ public:
     static std::string FormatBuild(const std::vector<BundleAssets>& bundles);
 };
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

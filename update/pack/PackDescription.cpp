@@ -1,9 +1,8 @@
 #include "update/pack/PackDescription.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/io/File.h"
 #include "platform/io/Path.h"
@@ -34,7 +33,7 @@ void CheckName(const std::string& name, const std::string& where) {
     if (reserved.count(name)) throw std::runtime_error(where + ": the name \"" + name + "\" is reserved");
 }
 
-} // namespace
+}  // namespace
 
 PackDescription PackDescription::Load(const std::string& sourceDir) {
     const std::string file = engine::io::Path::Combine(sourceDir, kFileName);
@@ -60,7 +59,8 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
     d.buildConfig = text_of("buildConfig");
     d.lua = text_of("lua");
     d.firstScene = text_of("firstScene");
-    if (d.buildConfig.empty()) throw std::runtime_error(file + ": \"buildConfig\" (the build configuration file) is missing");
+    if (d.buildConfig.empty())
+        throw std::runtime_error(file + ": \"buildConfig\" (the build configuration file) is missing");
     if (!j.contains("bundles") || !j["bundles"].is_array() || j["bundles"].empty())
         throw std::runtime_error(file + ": \"bundles\" must be a non-empty array");
     std::set<std::string> names;
@@ -79,7 +79,8 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
     for (auto& b : d.bundles)
         for (auto& dep : b.dependencies) {
             if (!names.count(dep))
-                throw std::runtime_error(file + ": bundle \"" + b.name + "\" depends on \"" + dep + "\", which is not declared");
+                throw std::runtime_error(file + ": bundle \"" + b.name + "\" depends on \"" + dep +
+                                         "\", which is not declared");
             if (dep == b.name) throw std::runtime_error(file + ": bundle \"" + b.name + "\" depends on itself");
         }
     std::set<std::string> packed;
@@ -99,7 +100,8 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
                 bool declared = false;
                 for (auto& spec : d.bundles) declared = declared || spec.name == b;
                 if (!declared) throw std::runtime_error(where + " names the undeclared bundle \"" + b + "\"");
-                if (!packed.insert(b).second) throw std::runtime_error(where + ": bundle \"" + b + "\" is in two packs");
+                if (!packed.insert(b).second)
+                    throw std::runtime_error(where + ": bundle \"" + b + "\" is in two packs");
             }
             d.packs.push_back(std::move(s));
         }
@@ -107,4 +109,4 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
     return d;
 }
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

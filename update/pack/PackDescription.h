@@ -5,7 +5,8 @@
 //     "lua": "Lua",
 //     "firstScene": "Boot.scene.json",
 //     "bundles": [ { "name": "common", "assets": ["Assets/AppRes"] },
-//                  { "name": "ui", "assets": ["Assets/Demo/UI", "Assets/Demo/Icon.png"], "dependencies": ["common"] } ],
+//                  { "name": "ui", "assets": ["Assets/Demo/UI", "Assets/Demo/Icon.png"], "dependencies": ["common"] }
+//                  ],
 //     "packs": [ { "name": "scenes.pack", "bundles": ["town"] } ] }
 // Asset entries are files or folders (taken with everything below them) relative to the source.
 #include <string>
@@ -40,4 +41,4 @@ struct PackDescription {
     static PackDescription Parse(const std::string& text, const std::string& file);
 };
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

@@ -16,4 +16,4 @@ public:
     virtual std::vector<uint8_t> Compile(const std::string& chunkName, const std::string& source) = 0;
 };
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

@@ -1,8 +1,8 @@
 #include "update/pack/ZipWriter.h"
 
-#include <stdexcept>
-
 #include <zip.h>
+
+#include <stdexcept>
 
 namespace corvane::pack {
 
@@ -27,7 +27,8 @@ ZipWriter::~ZipWriter() {
 }
 
 void ZipWriter::Finish(int64_t index, const std::string& name, Method method) {
-    if (index < 0) throw std::runtime_error("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
+    if (index < 0)
+        throw std::runtime_error("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
     const auto i = zip_uint64_t(index);
     if (zip_set_file_compression(archive_, i, method == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0 ||
         zip_file_set_mtime(archive_, i, kFixedTime, 0) != 0 ||
@@ -65,4 +66,4 @@ void ZipWriter::Close() {
     buffers_.clear();
 }
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

@@ -40,4 +40,4 @@ private:
     std::deque<std::vector<uint8_t>> buffers_;  // kept until Close: libzip reads them then
 };
 
-} // namespace corvane::pack
+}  // namespace corvane::pack

@@ -23,7 +23,7 @@ std::string Printable(std::string_view name) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> ContentName::Problem(std::string_view name) {
     if (name.empty()) return "it is empty";
@@ -42,4 +42,4 @@ void ContentName::Require(std::string_view name, Location location) {
                                             ", and content names must be plain file names");
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

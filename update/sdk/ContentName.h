@@ -19,4 +19,4 @@ public:
     static void Require(std::string_view name, Location location);
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

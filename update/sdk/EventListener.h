@@ -14,4 +14,4 @@ public:
     virtual void OnEvent(EventId id) = 0;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -19,12 +19,10 @@ struct FileLocator {
     std::string filename;
 
     bool operator==(const FileLocator&) const = default;
-    int32_t HashCode() const {
-        return Karvo::CantorPair(static_cast<int32_t>(location), Karvo::HashCodeOf(filename));
-    }
+    int32_t HashCode() const { return Karvo::CantorPair(static_cast<int32_t>(location), Karvo::HashCodeOf(filename)); }
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK
 
 template <>
 struct std::hash<KarvoSDK::FileLocator> {

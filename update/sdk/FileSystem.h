@@ -32,4 +32,4 @@ public:
                                                      engine::io::FileMode mode, engine::io::FileAccess access) = 0;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

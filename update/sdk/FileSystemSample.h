@@ -14,4 +14,4 @@ public:
     std::string GetPath(Location location) const override;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -17,4 +17,4 @@ public:
     virtual std::shared_ptr<HttpRequest> Get(const std::string& url, int64_t offset, int64_t length) = 0;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -25,4 +25,4 @@ public:
     virtual const std::vector<uint8_t>& Data() const = 0;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -9,4 +9,4 @@ public:
     using MyHttpRequest::MyHttpRequest;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -16,4 +16,4 @@ std::shared_ptr<HttpRequest> HttpSample::Get(const std::string& url, int64_t off
     return std::make_shared<HttpRequestSample>(std::move(request), true);
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

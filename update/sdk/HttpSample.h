@@ -11,4 +11,4 @@ public:
     std::shared_ptr<HttpRequest> Get(const std::string& url, int64_t offset, int64_t length) override;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -18,11 +18,14 @@ enum class Location : int32_t {
 
 inline std::string LocationName(Location location) {
     switch (location) {
-    case Location::Initial: return "Initial";
-    case Location::Download: return "Download";
-    case Location::Update: return "Update";
+        case Location::Initial:
+            return "Initial";
+        case Location::Download:
+            return "Download";
+        case Location::Update:
+            return "Update";
     }
     return "Location(" + std::to_string(static_cast<int32_t>(location)) + ")";
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -44,9 +44,12 @@ void MyFileSystem::RequireLocation(Location location) {
 std::string MyFileSystem::GetPath(Location location) const {
     RequireLocation(location);
     switch (location) {
-    case Location::Initial: return initialPath_;
-    case Location::Download: return downloadPath_;
-    default: return updatePath_;
+        case Location::Initial:
+            return initialPath_;
+        case Location::Download:
+            return downloadPath_;
+        default:
+            return updatePath_;
     }
 }
 
@@ -127,4 +130,4 @@ std::unique_ptr<engine::io::Stream> MyFileSystem::Open(Location location, const 
     return std::make_unique<FileStream>(GetPath(location, filename), mode, access, share);
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -40,8 +40,8 @@ public:
               const std::string& filename2) override;
     std::vector<std::string> GetFiles(Location location) override;
     // Download and Update: read access shares with other readers, any other access is exclusive.
-    std::unique_ptr<engine::io::Stream> Open(Location location, const std::string& filename,
-                                             engine::io::FileMode mode, engine::io::FileAccess access) override;
+    std::unique_ptr<engine::io::Stream> Open(Location location, const std::string& filename, engine::io::FileMode mode,
+                                             engine::io::FileAccess access) override;
 
     // The folder of a location; DirectoryNotFoundException for a value outside 1 to 3.
     virtual std::string GetPath(Location location) const;
@@ -67,4 +67,4 @@ private:
     std::unique_ptr<Android::APKFileSystem> apk_;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -18,4 +18,4 @@ std::shared_ptr<HttpRequest> MyHttp::Get(const std::string& url, int64_t offset,
     return std::make_shared<MyHttpRequest>(std::move(request), true);
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -14,4 +14,4 @@ public:
     static std::string RangeHeaderValue(int64_t offset, int64_t length);
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

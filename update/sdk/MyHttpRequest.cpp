@@ -9,7 +9,7 @@ using engine::web::WebResult;
 namespace {
 constexpr long kOk = 200;
 constexpr long kPartialContent = 206;
-} // namespace
+}  // namespace
 
 MyHttpRequest::MyHttpRequest(std::shared_ptr<engine::web::WebRequest> request, bool ranged)
     : request_(std::move(request)), ranged_(ranged) {}
@@ -33,4 +33,4 @@ std::string MyHttpRequest::ErrorMessage() const {
     return request_->text();
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

@@ -33,4 +33,4 @@ private:
     bool ranged_;
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

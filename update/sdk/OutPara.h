@@ -9,4 +9,4 @@ struct OutPara {
     T para{};
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

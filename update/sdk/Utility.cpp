@@ -13,7 +13,7 @@ using engine::io::FileMode;
 namespace {
 // Large reads go straight past a file stream's own buffer.
 constexpr int kHashBufferSize = 1 << 20;
-} // namespace
+}  // namespace
 
 std::unique_ptr<engine::io::Stream> Utility::Create(FileSystem& fs, const FileLocator& fl) {
     return fs.Open(fl.location, fl.filename, FileMode::Create, FileAccess::Write);
@@ -27,7 +27,9 @@ std::unique_ptr<engine::io::Stream> Utility::OpenRead(FileSystem& fs, const File
     return fs.Open(fl.location, fl.filename, FileMode::Open, FileAccess::Read);
 }
 
-Karvo::TextReader Utility::OpenText(FileSystem& fs, const FileLocator& fl) { return Karvo::TextReader(OpenRead(fs, fl)); }
+Karvo::TextReader Utility::OpenText(FileSystem& fs, const FileLocator& fl) {
+    return Karvo::TextReader(OpenRead(fs, fl));
+}
 
 bool Utility::Exists(FileSystem& fs, const FileLocator& fl) { return fs.Exists(fl.location, fl.filename); }
 
@@ -37,7 +39,9 @@ void Utility::WriteAllText(FileSystem& fs, const FileLocator& fl, std::string_vi
     stream->Close();
 }
 
-FileLocator Utility::SignatureOf(const FileLocator& fl) { return FileLocator(fl.location, fl.filename + kSignatureSuffix); }
+FileLocator Utility::SignatureOf(const FileLocator& fl) {
+    return FileLocator(fl.location, fl.filename + kSignatureSuffix);
+}
 
 void Utility::DeleteObject(FileSystem& fs, const FileLocator& fl) {
     fs.Delete(fl.location, fl.filename);
@@ -91,4 +95,4 @@ bool Utility::VerifyFile(FileSystem& fs, const FileLocator& fl, const FileLocato
     }
 }
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

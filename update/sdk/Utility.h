@@ -90,4 +90,4 @@ public:
     static Digest HashStream(engine::io::Stream& stream);
 };
 
-} // namespace KarvoSDK
+}  // namespace KarvoSDK

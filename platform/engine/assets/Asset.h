@@ -21,4 +21,4 @@ private:
     AssetKind kind_;
 };
 
-} // namespace engine
+}  // namespace engine

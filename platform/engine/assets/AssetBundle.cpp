@@ -27,7 +27,7 @@ std::vector<std::shared_ptr<Asset>>& Orphans() {
     return orphans;
 }
 
-} // namespace
+}  // namespace
 
 void AssetBundle::LogError(const std::string& text) {
     if (Engine* e = Engine::TryCurrent()) e->log().Error(text);
@@ -46,7 +46,7 @@ std::shared_ptr<BundleSource> StreamSource(std::shared_ptr<io::Stream> stream, i
     return std::make_shared<BundleSource>(std::move(stream), offset, description);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadNow(const std::string& description,
                                                   const std::function<std::shared_ptr<BundleSource>()>& open) {
@@ -64,11 +64,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadNow(const std::string& description
 
 namespace {
 
-std::string Stem(const std::string& path) {
-    return io::Path::GetFileNameWithoutExtension(path);
-}
+std::string Stem(const std::string& path) { return io::Path::GetFileNameWithoutExtension(path); }
 
-} // namespace
+}  // namespace
 
 AssetBundle::AssetBundle(BundleIndex index, std::shared_ptr<BundleSource> source)
     : index_(std::move(index)), source_(std::move(source)) {
@@ -92,10 +90,10 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromStreamAsync(std::shared_ptr<io::Stream> stream,
-                                                                          int64_t offset,
-                                                                          const std::string& description) {
-    return AssetBundleCreateRequest::Start(description,
-                                           [stream, offset, description] { return StreamSource(stream, offset, description); });
+                                                                           int64_t offset,
+                                                                           const std::string& description) {
+    return AssetBundleCreateRequest::Start(
+        description, [stream, offset, description] { return StreamSource(stream, offset, description); });
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(BundleIndex index, std::shared_ptr<BundleSource> source) {
@@ -175,8 +173,10 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
     loaded.erase(std::remove(loaded.begin(), loaded.end(), self), loaded.end());
     for (auto& [key, asset] : cache_) {
-        if (unloadAllLoadedObjects) Object::Destroy(asset.get());
-        else Orphans().push_back(asset);
+        if (unloadAllLoadedObjects)
+            Object::Destroy(asset.get());
+        else
+            Orphans().push_back(asset);
     }
     cache_.clear();
     source_ = std::make_shared<BundleSource>(nullptr, 0, source_->description());  // lets the stream go
@@ -230,4 +230,4 @@ size_t AssetBundle::ReleaseUnused() {
     return released;
 }
 
-} // namespace engine
+}  // namespace engine

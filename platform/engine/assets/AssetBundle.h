@@ -93,8 +93,8 @@ private:
 
     BundleIndex index_;
     std::shared_ptr<BundleSource> source_;
-    std::map<std::string, size_t> byKey_;                   // path key -> entry
+    std::map<std::string, size_t> byKey_;                  // path key -> entry
     std::map<std::string, std::shared_ptr<Asset>> cache_;  // path key -> loaded asset
 };
 
-} // namespace engine
+}  // namespace engine

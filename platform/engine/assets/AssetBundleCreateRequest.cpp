@@ -19,17 +19,17 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::Start(
     auto req = std::make_shared<AssetBundleCreateRequest>();
     req->description_ = description;
     req->state_ = std::make_shared<State>();
-    req->job_ = std::make_shared<AsyncJob>(
-        "bundle load " + description, [state = req->state_, open = std::move(open)](AsyncJob& job) {
-            try {
-                state->source = open();
-                job.ReportProgress(0.5f);
-                state->index = state->source->ReadIndex();
-            } catch (const std::exception& e) {
-                state->error = e.what();
-                state->source.reset();
-            }
-        });
+    req->job_ = std::make_shared<AsyncJob>("bundle load " + description,
+                                           [state = req->state_, open = std::move(open)](AsyncJob& job) {
+                                               try {
+                                                   state->source = open();
+                                                   job.ReportProgress(0.5f);
+                                                   state->index = state->source->ReadIndex();
+                                               } catch (const std::exception& e) {
+                                                   state->error = e.what();
+                                                   state->source.reset();
+                                               }
+                                           });
     std::weak_ptr<AssetBundleCreateRequest> weak = req;
     AsyncBackend::Start(
         req, req->job_,
@@ -44,8 +44,10 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::Start(
 bool AssetBundleCreateRequest::FinishOnMainThread() {
     if (finished_) return true;
     finished_ = true;
-    if (!state_->source) AssetBundle::LogError("Failed to load asset bundle " + description_ + ": " + state_->error);
-    else bundle_ = AssetBundle::Register(std::move(state_->index), std::move(state_->source));
+    if (!state_->source)
+        AssetBundle::LogError("Failed to load asset bundle " + description_ + ": " + state_->error);
+    else
+        bundle_ = AssetBundle::Register(std::move(state_->index), std::move(state_->source));
     state_.reset();
     return true;
 }
@@ -59,4 +61,4 @@ std::shared_ptr<AssetBundle> AssetBundleCreateRequest::assetBundle() {
     return bundle_;
 }
 
-} // namespace engine
+}  // namespace engine

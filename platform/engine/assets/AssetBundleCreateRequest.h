@@ -33,4 +33,4 @@ private:
     bool finished_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

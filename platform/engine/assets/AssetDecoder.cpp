@@ -13,22 +13,25 @@ namespace engine {
 
 std::shared_ptr<Asset> AssetDecoder::Decode(const BundleEntry& entry, std::vector<uint8_t> bytes) {
     switch (entry.kind) {
-    case AssetKind::Text: return std::make_shared<TextAsset>(entry.path, std::move(bytes));
-    case AssetKind::Audio: return AudioClip::Decode(entry.path, bytes);
-    case AssetKind::Texture: return Texture2D::Decode(entry.path, bytes);
-    case AssetKind::Template:
-        return ObjectTemplate::Parse(entry.path, std::string(bytes.begin(), bytes.end()));
-    case AssetKind::Scene: {
-        SceneDescription d;
-        try {
-            d = SceneDescription::Parse(std::string(bytes.begin(), bytes.end()));
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error("scene asset " + entry.path + ": " + e.what());
+        case AssetKind::Text:
+            return std::make_shared<TextAsset>(entry.path, std::move(bytes));
+        case AssetKind::Audio:
+            return AudioClip::Decode(entry.path, bytes);
+        case AssetKind::Texture:
+            return Texture2D::Decode(entry.path, bytes);
+        case AssetKind::Template:
+            return ObjectTemplate::Parse(entry.path, std::string(bytes.begin(), bytes.end()));
+        case AssetKind::Scene: {
+            SceneDescription d;
+            try {
+                d = SceneDescription::Parse(std::string(bytes.begin(), bytes.end()));
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error("scene asset " + entry.path + ": " + e.what());
+            }
+            return std::make_shared<SceneAsset>(entry.path, std::move(d), bytes.size());
         }
-        return std::make_shared<SceneAsset>(entry.path, std::move(d), bytes.size());
-    }
     }
     throw std::runtime_error("asset " + entry.path + ": unknown kind");
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,4 +13,4 @@ struct AssetDecoder {
     static std::shared_ptr<Asset> Decode(const BundleEntry& entry, std::vector<uint8_t> bytes);
 };
 
-} // namespace engine
+}  // namespace engine

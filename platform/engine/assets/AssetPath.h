@@ -22,4 +22,4 @@ struct AssetPath {
     }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -38,7 +38,7 @@ struct Poll {
     }
 };
 
-} // namespace
+}  // namespace
 
 struct ThreadAsyncBackend::Worker {
     std::mutex mutex;
@@ -113,4 +113,4 @@ ScopedAsyncBackend::~ScopedAsyncBackend() {
     g_backend = std::move(previous_);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -62,4 +62,4 @@ private:
     std::shared_ptr<AsyncBackend> previous_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -46,4 +46,4 @@ bool AsyncJob::started() const {
     return state_ != State::Pending;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -44,4 +44,4 @@ private:
     float progress_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

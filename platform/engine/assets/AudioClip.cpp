@@ -80,10 +80,13 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& path, std::span<const ui
     return std::make_shared<AudioClip>(path, channels, rate, std::move(samples));
 }
 
-} // namespace
+}  // namespace
 
 AudioClip::AudioClip(std::string path, int channels, int frequency, std::vector<float> samples)
-    : Asset(std::move(path), AssetKind::Audio), channels_(channels), frequency_(frequency), samples_(std::move(samples)) {}
+    : Asset(std::move(path), AssetKind::Audio),
+      channels_(channels),
+      frequency_(frequency),
+      samples_(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::span<const uint8_t> bytes) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(path, bytes);
@@ -91,4 +94,4 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::span<
     throw std::runtime_error("audio " + path + ": neither WAV nor Ogg Vorbis");
 }
 
-} // namespace engine
+}  // namespace engine

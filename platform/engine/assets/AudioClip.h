@@ -31,4 +31,4 @@ private:
     std::vector<float> samples_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -33,8 +33,7 @@ public:
 
 private:
     void Need(size_t n, const char* what) const {
-        if (n > left())
-            throw BundleFormatError("bundle " + source_ + ": the index is cut short in " + what);
+        if (n > left()) throw BundleFormatError("bundle " + source_ + ": the index is cut short in " + what);
     }
     std::span<const uint8_t> bytes_;
     const std::string& source_;
@@ -62,8 +61,8 @@ Header ParseHeader(std::span<const uint8_t> bytes, uint64_t totalSize, const std
     const uint32_t version = uint32_t(c.Uint(4, "the header"));
     if (version != BundleIndex::kVersion)
         throw BundleFormatError(where + "format version " + std::to_string(version) +
-                                " is not supported (this host reads version " +
-                                std::to_string(BundleIndex::kVersion) + ")");
+                                " is not supported (this host reads version " + std::to_string(BundleIndex::kVersion) +
+                                ")");
     const uint32_t flags = uint32_t(c.Uint(4, "the header"));
     if (flags != 0) throw BundleFormatError(where + "unknown header flags " + std::to_string(flags));
     Header h{uint32_t(c.Uint(4, "the header")), uint32_t(c.Uint(4, "the header")), c.Uint(8, "the header")};
@@ -72,23 +71,29 @@ Header ParseHeader(std::span<const uint8_t> bytes, uint64_t totalSize, const std
         throw BundleFormatError(where + "the index (" + std::to_string(h.indexSize) +
                                 " bytes) runs past the end of the file (truncated?)");
     if (h.dataSize > room - h.indexSize)
-        throw BundleFormatError(where + "the data area (" + std::to_string(h.dataSize) + " bytes) runs past the end of the file (" +
-                                std::to_string(totalSize) + " bytes; truncated?)");
+        throw BundleFormatError(where + "the data area (" + std::to_string(h.dataSize) +
+                                " bytes) runs past the end of the file (" + std::to_string(totalSize) +
+                                " bytes; truncated?)");
     if (h.entryCount > h.indexSize / BundleIndex::kEntryFixedSize)
         throw BundleFormatError(where + "the index claims " + std::to_string(h.entryCount) +
                                 " entries, more than its size can hold");
     return h;
 }
 
-} // namespace
+}  // namespace
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-    case AssetKind::Text: return "text";
-    case AssetKind::Audio: return "audio";
-    case AssetKind::Texture: return "texture";
-    case AssetKind::Template: return "template";
-    case AssetKind::Scene: return "scene";
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Audio:
+            return "audio";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::Scene:
+            return "scene";
     }
     return "unknown";
 }
@@ -135,8 +140,7 @@ BundleIndex BundleIndex::Parse(std::span<const uint8_t> bytes, uint64_t totalSiz
             throw BundleFormatError(where + which + " points outside the data area (offset " +
                                     std::to_string(e.offset) + ", size " + std::to_string(e.size) + ", data " +
                                     std::to_string(h.dataSize) + " bytes)");
-        if (!seen.insert(AssetPath::Key(e.path)).second)
-            throw BundleFormatError(where + which + " repeats a path");
+        if (!seen.insert(AssetPath::Key(e.path)).second) throw BundleFormatError(where + which + " repeats a path");
         index.entries.push_back(std::move(e));
     }
     if (c.left() != 0)
@@ -159,10 +163,12 @@ BundleIndex BundleIndex::Read(io::Stream& stream, int64_t start, const std::stri
 }
 
 void BundleWriter::Add(std::string path, AssetKind kind, std::span<const uint8_t> bytes) {
-    if (path.empty() || path.size() > 0xffff) throw BundleFormatError("bundle " + name_ + ": bad asset path \"" + path + "\"");
+    if (path.empty() || path.size() > 0xffff)
+        throw BundleFormatError("bundle " + name_ + ": bad asset path \"" + path + "\"");
     for (auto& e : entries_)
         if (AssetPath::Key(e.path) == AssetPath::Key(path))
-            throw BundleFormatError("bundle " + name_ + ": the asset \"" + path + "\" is added twice (paths ignore letter case)");
+            throw BundleFormatError("bundle " + name_ + ": the asset \"" + path +
+                                    "\" is added twice (paths ignore letter case)");
     entries_.push_back({std::move(path), kind, data_.size(), bytes.size()});
     data_.insert(data_.end(), bytes.begin(), bytes.end());
 }
@@ -194,4 +200,4 @@ std::vector<uint8_t> BundleWriter::Finish() const {
 
 void BundleWriter::WriteTo(const std::string& file) const { io::File::WriteAllBytes(file, Finish()); }
 
-} // namespace engine
+}  // namespace engine

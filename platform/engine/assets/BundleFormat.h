@@ -80,4 +80,4 @@ private:
     std::vector<uint8_t> data_;
 };
 
-} // namespace engine
+}  // namespace engine

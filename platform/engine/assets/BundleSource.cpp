@@ -19,9 +19,10 @@ std::vector<uint8_t> BundleSource::ReadEntry(const BundleIndex& index, const Bun
         stream_->SetPosition(start_ + int64_t(index.dataStart + entry.offset));
         stream_->ReadExactly(bytes);
     } catch (const io::IoError& e) {
-        throw std::runtime_error("bundle " + description_ + ": cannot read the asset \"" + entry.path + "\": " + e.what());
+        throw std::runtime_error("bundle " + description_ + ": cannot read the asset \"" + entry.path +
+                                 "\": " + e.what());
     }
     return bytes;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,4 +13,4 @@ void ManualAsyncBackend::FinishAll() {
     for (size_t i = 0; i < jobs_.size(); ++i) jobs_[i]->Execute();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -36,4 +36,4 @@ private:
     std::vector<std::shared_ptr<AsyncJob>> jobs_;
 };
 
-} // namespace engine
+}  // namespace engine

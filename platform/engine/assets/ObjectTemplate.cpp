@@ -31,4 +31,4 @@ std::shared_ptr<SceneObject> ObjectTemplate::Instantiate(SceneObject* parent) co
     return scenes.BuildObjects(objects, *scene, parent).front();
 }
 
-} // namespace engine
+}  // namespace engine

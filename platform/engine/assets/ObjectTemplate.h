@@ -4,9 +4,8 @@
 // from it; references between its objects are slash paths from the scene root, so they name
 // the instance's root ("Panel/OkButton" in a template whose root is "Panel").
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine/assets/Asset.h"
 
@@ -35,4 +34,4 @@ private:
     size_t sourceSize_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     return op;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ private:
     size_t released_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

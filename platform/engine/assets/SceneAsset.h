@@ -17,4 +17,4 @@ private:
     size_t sourceSize_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -63,4 +63,4 @@ Scene* SceneLoadOperation::scene() const {
     return nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

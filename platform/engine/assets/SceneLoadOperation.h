@@ -27,4 +27,4 @@ private:
     std::string builtName_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,4 +24,4 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-} // namespace engine
+}  // namespace engine

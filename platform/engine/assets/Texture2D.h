@@ -30,4 +30,4 @@ private:
     std::vector<uint8_t> rgba_;
 };
 
-} // namespace engine
+}  // namespace engine

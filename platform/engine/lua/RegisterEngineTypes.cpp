@@ -19,11 +19,12 @@ std::shared_ptr<Component> ComponentNamed(const SceneObject& obj, const std::str
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterEngineTypes(ClassRegistry& classes) {
     classes.Class<Object>("Object")
-        .Property("name", [](const Object& o) { return o.Name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
+        .Property(
+            "name", [](const Object& o) { return o.Name(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Method("GetInstanceID", [](const Object& o) { return static_cast<double>(o.InstanceId()); })
         .Method("IsAlive", [](const Object& o) { return o.IsAlive(); })
         .Function("Destroy", [](const std::shared_ptr<Object>& o) { Object::Destroy(o); });
@@ -31,9 +32,11 @@ void RegisterEngineTypes(ClassRegistry& classes) {
     classes.Class<Component>("Component")
         .Base<Object>()
         .Property("sceneObject", [](const Component& c) { return c.sceneObjectRef(); })
-        .Property("enabled", [](const Component& c) { return c.enabled(); }, [](Component& c, bool on) { c.SetEnabled(on); })
+        .Property(
+            "enabled", [](const Component& c) { return c.enabled(); }, [](Component& c, bool on) { c.SetEnabled(on); })
         .Method("IsActiveAndEnabled", [](const Component& c) { return c.IsActiveAndEnabled(); })
-        .Method("GetComponent", [](const Component& c, const std::string& type) { return ComponentNamed(c.sceneObject(), type); });
+        .Method("GetComponent",
+                [](const Component& c, const std::string& type) { return ComponentNamed(c.sceneObject(), type); });
 
     classes.Class<SceneObject>("SceneObject")
         .Base<Object>()
@@ -45,13 +48,16 @@ void RegisterEngineTypes(ClassRegistry& classes) {
         .Method("FindChild", [](const SceneObject& o, const std::string& path) { return o.FindChild(path); })
         .Method("Path", [](const SceneObject& o) { return o.Path(); })
         .Method("GetComponent", [](const SceneObject& o, const std::string& type) { return ComponentNamed(o, type); })
-        .Method("AddComponent", [](SceneObject& o, const std::string& type) {
-            auto c = ComponentRegistry::Instance().Create(type);
-            if (!c) throw std::runtime_error("SceneObject.AddComponent: no component type is named \"" + type + "\"");
-            o.AddComponentObject(c);
-            return c;
-        })
+        .Method(
+            "AddComponent",
+            [](SceneObject& o, const std::string& type) {
+                auto c = ComponentRegistry::Instance().Create(type);
+                if (!c)
+                    throw std::runtime_error("SceneObject.AddComponent: no component type is named \"" + type + "\"");
+                o.AddComponentObject(c);
+                return c;
+            })
         .Method("DontDestroyOnLoad", [](SceneObject& o) { o.DontDestroyOnLoad(); });
 }
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -6,4 +6,4 @@ class ClassRegistry;
 
 void RegisterEngineTypes(ClassRegistry& classes);
 
-} // namespace engine::lua
+}  // namespace engine::lua

@@ -18,17 +18,22 @@ std::string_view Trim(std::string_view s) {
 // The text a script sees for a failure without an HTTP answer.
 std::string ConnectionErrorText(CURLcode code, const char* detail) {
     switch (code) {
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve proxy";
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return std::string("Unable to complete SSL connection: ") + (*detail ? detail : curl_easy_strerror(code));
-    default: return *detail ? detail : curl_easy_strerror(code);
+        case CURLE_COULDNT_CONNECT:
+            return "Cannot connect to destination host";
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "Cannot resolve destination host";
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "Cannot resolve proxy";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Request timeout";
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return std::string("Unable to complete SSL connection: ") + (*detail ? detail : curl_easy_strerror(code));
+        default:
+            return *detail ? detail : curl_easy_strerror(code);
     }
 }
 
-} // namespace
+}  // namespace
 
 CurlTransfer::CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::string> caBundle, CURLSH* share)
     : request_(std::move(request)), caBundle_(std::move(caBundle)) {
@@ -52,7 +57,8 @@ CurlTransfer::CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::s
         curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
     }
     if (share != nullptr) curl_easy_setopt(easy_, CURLOPT_SHARE, share);
-    if (request_.timeoutSeconds > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT, static_cast<long>(request_.timeoutSeconds));
+    if (request_.timeoutSeconds > 0)
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT, static_cast<long>(request_.timeoutSeconds));
 
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -157,4 +163,4 @@ WebResponse CurlTransfer::Finish(CURLcode code) {
     return r;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

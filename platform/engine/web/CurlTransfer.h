@@ -47,4 +47,4 @@ private:
     uint64_t reported_ = 0;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -35,7 +35,7 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
-} // namespace
+}  // namespace
 
 CurlWebBackend::CurlWebBackend(MainThreadQueue& mainThread)
     : WebBackend(mainThread),
@@ -115,8 +115,10 @@ void CurlWebBackend::Run() {
             batch.swap(commands_);
         }
         for (auto& c : batch) {
-            if (c.cancel) Forget(c.id);
-            else Begin(c);
+            if (c.cancel)
+                Forget(c.id);
+            else
+                Begin(c);
         }
         int running = 0;
         curl_multi_perform(multi_, &running);
@@ -171,4 +173,4 @@ void CurlWebBackend::ReportProgress() {
     }
 }
 
-} // namespace engine::web
+}  // namespace engine::web

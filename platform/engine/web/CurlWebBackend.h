@@ -70,4 +70,4 @@ private:
     std::vector<std::shared_ptr<const std::string>> caBundles_;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

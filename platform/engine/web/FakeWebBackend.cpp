@@ -59,4 +59,4 @@ void FakeWebBackend::CancelTransfer(uint64_t id) {
         if (s.request.id == id) s.answered = s.aborted = true;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -50,4 +50,4 @@ private:
     std::vector<Sent> sent_;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

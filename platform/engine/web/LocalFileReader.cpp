@@ -33,7 +33,7 @@ std::string PathOfFileUrl(std::string_view url) {
     return PercentDecode(url);
 }
 
-} // namespace
+}  // namespace
 
 LocalFileReader::LocalFileReader(Deliver deliver) : deliver_(std::move(deliver)) {}
 
@@ -59,7 +59,10 @@ void LocalFileReader::Read(uint64_t id, std::string url) {
 void LocalFileReader::Cancel(uint64_t id) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& job : jobs_)
-        if (job.id == id) { cancelled_.insert(id); return; }
+        if (job.id == id) {
+            cancelled_.insert(id);
+            return;
+        }
 }
 
 void LocalFileReader::Run() {
@@ -113,8 +116,7 @@ WebResponse LocalFileReader::ReadEntry(const std::string& package, const std::st
     } catch (const zip::ZipError& e) {
         return Undecodable(e.what());
     }
-    if (!reader->Contains(entry))
-        return Missing("entry '" + entry + "' does not exist in package '" + package + "'");
+    if (!reader->Contains(entry)) return Missing("entry '" + entry + "' does not exist in package '" + package + "'");
     try {
         return Found(reader->Read(entry));
     } catch (const zip::ZipError& e) {
@@ -142,4 +144,4 @@ std::shared_ptr<zip::ZipReader> LocalFileReader::Package(const std::string& path
     return reader;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

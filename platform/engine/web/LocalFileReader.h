@@ -71,4 +71,4 @@ private:
     std::vector<OpenPackage> packages_;  // the worker's; most recently used last
 };
 
-} // namespace engine::web
+}  // namespace engine::web

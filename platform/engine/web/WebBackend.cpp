@@ -92,4 +92,4 @@ std::shared_ptr<WebBackend> MakeDefaultBackend(MainThreadQueue& mainThread) {
     return std::make_shared<CurlWebBackend>(mainThread);
 }
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -81,4 +81,4 @@ private:
 // The backend Engine::web() makes when none was set: libcurl.
 std::shared_ptr<WebBackend> MakeDefaultBackend(MainThreadQueue& mainThread);
 
-} // namespace engine::web
+}  // namespace engine::web

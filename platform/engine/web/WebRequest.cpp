@@ -21,7 +21,7 @@ bool IsTokenChar(unsigned char c) {
     return std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
 
@@ -50,7 +50,11 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     if (value.find_first_of("\r\n") != std::string::npos)
         throw std::invalid_argument("SetRequestHeader: the value of header '" + name + "' has a line break");
     for (auto& [n, v] : headers_)
-        if (SameName(n, name)) { n = name; v = value; return; }
+        if (SameName(n, name)) {
+            n = name;
+            v = value;
+            return;
+        }
     headers_.emplace_back(name, value);
 }
 
@@ -115,4 +119,4 @@ void WebRequest::ApplyResponse(WebResponse response) {
     done_ = true;
 }
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -91,4 +91,4 @@ private:
     std::weak_ptr<WebBackend> backend_;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

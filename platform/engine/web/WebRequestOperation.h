@@ -22,4 +22,4 @@ private:
     uint64_t transferId_ = 0;  // the backend's number for this transfer
 };
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -30,10 +30,10 @@ using NameValueList = std::vector<std::pair<std::string, std::string>>;
 
 struct WebResponse {
     WebResult result = WebResult::ConnectionError;
-    std::string error;    // empty on success
-    long code = 0;        // HTTP status; 0 when there was no HTTP answer
-    HeaderMap headers;    // a repeated header's values are joined with ", "
+    std::string error;  // empty on success
+    long code = 0;      // HTTP status; 0 when there was no HTTP answer
+    HeaderMap headers;  // a repeated header's values are joined with ", "
     std::vector<uint8_t> body;
 };
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -7,11 +7,16 @@ namespace engine::web {
 
 const char* WebResultName(WebResult r) {
     switch (r) {
-    case WebResult::InProgress: return "InProgress";
-    case WebResult::Success: return "Success";
-    case WebResult::ConnectionError: return "ConnectionError";
-    case WebResult::ProtocolError: return "ProtocolError";
-    case WebResult::DataProcessingError: return "DataProcessingError";
+        case WebResult::InProgress:
+            return "InProgress";
+        case WebResult::Success:
+            return "Success";
+        case WebResult::ConnectionError:
+            return "ConnectionError";
+        case WebResult::ProtocolError:
+            return "ProtocolError";
+        case WebResult::DataProcessingError:
+            return "DataProcessingError";
     }
     return "?";
 }
@@ -50,7 +55,7 @@ int HexValue(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::string FormUrlEncode(const NameValueList& fields) {
     std::string out;
@@ -67,8 +72,7 @@ std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
@@ -80,29 +84,52 @@ std::string PercentDecode(std::string_view text) {
 
 const char* ReasonPhrase(long code) {
     switch (code) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 402: return "Payment Required";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 406: return "Not Acceptable";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 411: return "Length Required";
-    case 412: return "Precondition Failed";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 415: return "Unsupported Media Type";
-    case 416: return "Range Not Satisfiable";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 412:
+            return "Precondition Failed";
+        case 413:
+            return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 416:
+            return "Range Not Satisfiable";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "";
     }
 }
 
@@ -117,8 +144,6 @@ std::string StatusErrorText(std::string_view statusLine, long code) {
     return line;
 }
 
-bool IsLocalAddress(std::string_view url) {
-    return url.starts_with("file://") || url.starts_with("jar:file://");
-}
+bool IsLocalAddress(std::string_view url) { return url.starts_with("file://") || url.starts_with("jar:file://"); }
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -24,4 +24,4 @@ std::string StatusErrorText(std::string_view statusLine, long code);
 
 bool IsLocalAddress(std::string_view url);  // file:// or jar:file://
 
-} // namespace engine::web
+}  // namespace engine::web

@@ -83,7 +83,9 @@ protected:
         auto o = eng->scenes().Find(AppMainManager::kPanelPath);
         return o ? o->GetComponent<Privacys>() : nullptr;
     }
-    std::shared_ptr<AppMainManager> Bootstrap() { return eng->scenes().Find("AppMain")->GetComponent<AppMainManager>(); }
+    std::shared_ptr<AppMainManager> Bootstrap() {
+        return eng->scenes().Find("AppMain")->GetComponent<AppMainManager>();
+    }
 
     size_t Count(const std::string& part) const {
         size_t n = 0;
@@ -103,4 +105,4 @@ protected:
     std::vector<std::string> lines;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

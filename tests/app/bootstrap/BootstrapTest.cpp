@@ -1,7 +1,6 @@
-#include "tests/app/bootstrap/BootstrapFixture.h"
-
 #include "app/update/UpdateManagrHelper.h"
 #include "res/script/ResourceManager.h"
+#include "tests/app/bootstrap/BootstrapFixture.h"
 
 using namespace testing_support;
 using ::testing::ElementsAre;

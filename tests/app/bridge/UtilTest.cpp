@@ -32,8 +32,9 @@ protected:
         o.profile.packagePath = package;
         o.profile.persistentDataPath = dir.str() + "/data";
         eng = std::make_unique<engine::Engine>(o);
-        eng->log().messageReceived.AddListener(
-            [this](const std::string& t, const std::string&, engine::LogType k) { logged.lines.push_back({t, k}); });
+        eng->log().messageReceived.AddListener([this](const std::string& t, const std::string&, engine::LogType k) {
+            logged.lines.push_back({t, k});
+        });
     }
     ~UtilTest() override {
         eng.reset();
@@ -45,7 +46,7 @@ protected:
     Logged logged;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UtilTest, PathsPerPlatform) {
     using P = engine::RuntimePlatform;
@@ -55,8 +56,8 @@ TEST_F(UtilTest, PathsPerPlatform) {
         std::string package;
         std::string dataPath, contentPath, contentUrl, relative;
     } cases[] = {
-        {P::Android, "/pkg/game.apk", data + "/", "jar:file:///pkg/game.apk!/assets/", "jar:file:///pkg/game.apk!/assets/",
-         "file:///" + data + "/"},
+        {P::Android, "/pkg/game.apk", data + "/", "jar:file:///pkg/game.apk!/assets/",
+         "jar:file:///pkg/game.apk!/assets/", "file:///" + data + "/"},
         {P::IPhonePlayer, "/pkg/Game.app", data + "/", "/pkg/Game.app/Data/Raw/", "file:///pkg/Game.app/Data/Raw/",
          "file:///" + data + "/"},
         {P::WindowsPlayer, "/pkg/Game_Data", data + "/", "/pkg/Game_Data/StreamingAssets/",
@@ -123,7 +124,7 @@ TEST_F(UtilTest, FileHelpersAndTheirFailures) {
     EXPECT_EQ(Util::loadFile(folder, "a.txt", false), "new");
     Util::deleteFile(folder, "a.txt");
     EXPECT_EQ(Util::loadFile(folder, "a.txt", true), "");  // missing: empty, no error
-    Util::deleteFile(folder, "a.txt");                      // missing: swallowed
+    Util::deleteFile(folder, "a.txt");                     // missing: swallowed
     EXPECT_THROW(Util::GetFileText(folder + "/a.txt"), std::runtime_error);
 }
 

@@ -95,8 +95,8 @@ TEST(ScriptLoadsEndToEnd, AssetSetUnknownPathSceneAndSoundFromThePackagesScripts
 
     // Bundles arrive from worker threads while frames run unpaced: run until the scene is
     // reported (or the frame limit), then quit.
-    testing_support::ChildProcess run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent", "accept",
-                 "--fast", "--frames", "2000000"});
+    testing_support::ChildProcess run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data",
+                                       "--consent", "accept", "--fast", "--frames", "2000000"});
     run.ReadUntil("e2e: scene");
     ASSERT_EQ(Quit(run), 0) << run.transcript;
     const std::string& t = run.transcript;

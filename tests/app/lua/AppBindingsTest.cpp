@@ -1,10 +1,9 @@
 // The application host's classes as the scripts see them, in a host started for real.
-#include "tests/app/bootstrap/BootstrapFixture.h"
-
-#include "app/host/LuaProfiler.h"
 #include "app/bridge/LuaBehaviour.h"
+#include "app/host/LuaProfiler.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/lua/LuaState.h"
+#include "tests/app/bootstrap/BootstrapFixture.h"
 
 using namespace testing_support;
 
@@ -33,12 +32,11 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AppBindingsTest, NativeModulesOpenInOrderAndLoadOnDemand) {
-    EXPECT_THAT(Lua().nativeModules(),
-                ::testing::ElementsAre("open bit", "open socket.core", "preload socket.core", "loaded cjson",
-                                       "loaded cjson.safe"));
+    EXPECT_THAT(Lua().nativeModules(), ::testing::ElementsAre("open bit", "open socket.core", "preload socket.core",
+                                                              "loaded cjson", "loaded cjson.safe"));
     EXPECT_EQ(Text("local s = require 'socket.core'; return type(s.gettime)"), "function");
     EXPECT_EQ(Text("local c = require 'cjson'; return c.encode({a = 1})"), "{\"a\":1}");
     EXPECT_EQ(Number("return bit.band(12, 10)"), 8);
@@ -92,8 +90,9 @@ TEST_F(AppBindingsTest, UtilAndLevelPrintFromScripts) {
     Lua().DoString("Pevrin.Util.LogFormat('{0} has {1} items', 'bag', 3)");
     EXPECT_EQ(Count("bag has 3 items"), 1u);
     EXPECT_EQ(Text("Pevrin.Util.appVersion = '9' return Pevrin.Util.appVersion"), "9");
-    EXPECT_NE(Text("local ok, e = pcall(function() Pevrin.Util.DataPath = 'x' end) return tostring(e)").find("read-only"),
-              std::string::npos);
+    EXPECT_NE(
+        Text("local ok, e = pcall(function() Pevrin.Util.DataPath = 'x' end) return tostring(e)").find("read-only"),
+        std::string::npos);
     EXPECT_EQ(Text("return LevelPrint.LogTag"), "Game");
     Lua().DoString("LevelPrint.level = 3 LevelPrint.InfoMsg('quiet') LevelPrint.ErrorMsg('loud')");
     EXPECT_EQ(Count("quiet"), 0u);
@@ -127,7 +126,7 @@ TEST_F(AppBindingsTest, ClickBindingsAndTheirRelease) {
     run("behaviour:RemoveAllListeners(go) clicks = {}");
     b->onClick.Invoke();
     EXPECT_EQ(Text("return #clicks .. ''"), "0");
-    EXPECT_EQ(behaviour->buttons.size(), 1u);  // the entry stays, without a function
+    EXPECT_EQ(behaviour->buttons.size(), 1u);                           // the entry stays, without a function
     run("behaviour:AddClick(nil, first) behaviour:AddClick(go, nil)");  // nothing happens
     EXPECT_EQ(b->onClick.ListenerCount(), 0u);
     {  // destroying the component releases what it holds

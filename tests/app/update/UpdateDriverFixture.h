@@ -50,8 +50,10 @@ protected:
                                                        std::function<void(Pevrin::BuildConfigMapPtr)> done,
                                                        std::function<void(const std::string&)> failed) {
             configPaths.push_back(path);
-            if (resVer) done(Pevrin::Util::ConvertToBuildConfigMap(R"({"appVer":"1.0","resVer":")" + *resVer + "\"}"));
-            else failed("no such asset");
+            if (resVer)
+                done(Pevrin::Util::ConvertToBuildConfigMap(R"({"appVer":"1.0","resVer":")" + *resVer + "\"}"));
+            else
+                failed("no such asset");
         };
         AppClientDefineConst::SetLuaPackAppFixPassWorld(kArchivePassword);
         WritePackage({{"Main.lua", "-- main"}, {"Logic/Game.lua", "-- game"}});
@@ -83,11 +85,10 @@ protected:
         o.profile.packagePath = dir / "game.apk";
         o.profile.persistentDataPath = dir / "data";
         eng = std::make_unique<engine::Engine>(o);
-        eng->log().messageReceived.AddListener(
-            [this](const std::string& t, const std::string&, engine::LogType) {
-                lines.push_back(t);
-                if (onLine) onLine(t);
-            });
+        eng->log().messageReceived.AddListener([this](const std::string& t, const std::string&, engine::LogType) {
+            lines.push_back(t);
+            if (onLine) onLine(t);
+        });
     }
 
     // Adds the driver as the bootstrap does and counts its exit events.
@@ -135,4 +136,4 @@ private:
     UpdateManagrHelper::BuildConfigLoader savedLoader_;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -1,8 +1,7 @@
-#include "tests/app/update/UpdateDriverFixture.h"
-
-#include "platform/engine/ui/Text.h"
 #include "app/update/RoationTrans.h"
 #include "app/update/RoationTrans3.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/app/update/UpdateDriverFixture.h"
 #include "update/karvo/Settings.h"
 
 using namespace testing_support;

@@ -14,8 +14,13 @@ namespace {
 
 TEST(Base64Test, Rfc4648Vectors) {
     const std::pair<const char*, const char*> kCases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : kCases) {
         EXPECT_EQ(Base64::Encode(std::string_view(plain)), encoded);
@@ -41,4 +46,4 @@ TEST(Base64Test, RefusesMalformedText) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,8 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -28,8 +29,9 @@ const std::string kFox = "The quick brown fox jumps over the lazy dog";
 TEST(AesCbc, MatchesOpensslAndRoundTrips) {
     AesCbc aes(Hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"),
                Hex("0f0e0d0c0b0a09080706050403020100"));
-    auto expected = Hex("925c81ee81fae7d66040fade898963245afeab7af7697a0762fe3f72ebfe8a35"
-                        "7f559f086177f447d1b11bd60d670c35");
+    auto expected =
+        Hex("925c81ee81fae7d66040fade898963245afeab7af7697a0762fe3f72ebfe8a35"
+            "7f559f086177f447d1b11bd60d670c35");
     EXPECT_EQ(aes.Encrypt(Bytes(kFox)), expected);
     EXPECT_EQ(aes.Decrypt(expected), Bytes(kFox));
     // Exactly one block of padding for the empty input, and for an input of a whole block.
@@ -40,8 +42,9 @@ TEST(AesCbc, MatchesOpensslAndRoundTrips) {
 
 TEST(DesCbc, MatchesOpensslAndRoundTrips) {
     DesCbc des(Hex("133457799bbcdff1"), Hex("0102030405060708"));
-    auto expected = Hex("28683a69bdcea74df079dd217ea99086886dfa081331a88ac57d8040ba570dfe"
-                        "2658b88add9cc177c7a68ff65c1c6ce3");
+    auto expected =
+        Hex("28683a69bdcea74df079dd217ea99086886dfa081331a88ac57d8040ba570dfe"
+            "2658b88add9cc177c7a68ff65c1c6ce3");
     EXPECT_EQ(des.Encrypt(Bytes(kFox)), expected);
     EXPECT_EQ(des.Decrypt(expected), Bytes(kFox));
     EXPECT_EQ(des.Encrypt({}).size(), 8u);
@@ -62,10 +65,16 @@ TEST(CbcCiphers, RejectBadSizesAndBadCiphertext) {
         const char* name;
         std::vector<uint8_t> aesInput, desInput;
     };
-    auto truncated = [](std::vector<uint8_t> v) { v.pop_back(); return v; };
+    auto truncated = [](std::vector<uint8_t> v) {
+        v.pop_back();
+        return v;
+    };
     // Both ciphertexts end in a block padded with five 0x05 bytes; changing the previous block's
     // last byte turns the padding byte into 0x20, which no valid padding has.
-    auto badPadding = [](std::vector<uint8_t> v, size_t block) { v[v.size() - block - 1] ^= 0x25; return v; };
+    auto badPadding = [](std::vector<uint8_t> v, size_t block) {
+        v[v.size() - block - 1] ^= 0x25;
+        return v;
+    };
     std::vector<Case> cases = {
         {"empty", {}, {}},
         {"not whole blocks", truncated(aesCipher), truncated(desCipher)},
@@ -77,4 +86,4 @@ TEST(CbcCiphers, RejectBadSizesAndBadCiphertext) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -88,8 +88,8 @@ TEST(DigestTest, StreamingInPiecesMatchesOneShotAndRestartsAfterFinal) {
 
 TEST(DigestTest, HashFileMatchesOpensslAcrossBufferBoundaries) {
     testing_support::TempDir dir;
-    for (size_t size : {size_t{0}, size_t{1}, Md5::kFileBufferSize - 1, Md5::kFileBufferSize,
-                        Md5::kFileBufferSize * 2 + 17}) {
+    for (size_t size :
+         {size_t{0}, size_t{1}, Md5::kFileBufferSize - 1, Md5::kFileBufferSize, Md5::kFileBufferSize * 2 + 17}) {
         std::string path = dir.Write("f" + std::to_string(size), Pattern(size));
         std::string tool = RunCommand("openssl md5 -r '" + path + "'");
         ASSERT_GE(tool.size(), 32u) << "openssl md5 gave no answer";
@@ -106,4 +106,4 @@ TEST(DigestTest, HashFileOfMissingFileNamesIt) {
     }
 }
 
-} // namespace
+}  // namespace

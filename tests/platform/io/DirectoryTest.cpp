@@ -57,11 +57,18 @@ TEST_F(DirectoryTest, PatternMatching) {
         const char* pattern;
         bool match;
     };
-    const C cases[] = {{"a.lua", "*", true},         {"", "*", true},           {"a.lua", "*.lua", true},
-                       {"a.luac", "*.lua", false},   {"a.lua.bak", "*.lua", false}, {"ab", "a?", true},
-                       {"a", "a?", false},            {"xaxbx", "*a*b*", true},  {"xbxa", "*a*b*", false},
+    const C cases[] = {{"a.lua", "*", true},
+                       {"", "*", true},
+                       {"a.lua", "*.lua", true},
+                       {"a.luac", "*.lua", false},
+                       {"a.lua.bak", "*.lua", false},
+                       {"ab", "a?", true},
+                       {"a", "a?", false},
+                       {"xaxbx", "*a*b*", true},
+                       {"xbxa", "*a*b*", false},
                        {"bundle_01.bin", "bundle_??.bin", true}};
-    for (const auto& c : cases) EXPECT_EQ(Directory::MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(Directory::MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST_F(DirectoryTest, CreateDirectoryMakesParentsAndAcceptsExisting) {
@@ -93,5 +100,5 @@ TEST_F(DirectoryTest, DeletingALinkLeavesItsTargetAlone) {
     EXPECT_TRUE(std::filesystem::exists(dir / "sub/d.lua"));
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

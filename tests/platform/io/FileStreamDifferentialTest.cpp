@@ -75,12 +75,12 @@ TEST_P(FileStreamMatchesMemoryStream, UnderRandomInterleavedOperations) {
             ASSERT_EQ(file.ReadByte(), model.ReadByte()) << "step " << step;
         } else if (op < 88) {
             auto origin = static_cast<SeekOrigin>(pick(0, 2));
-            int64_t base = origin == SeekOrigin::Begin ? 0
+            int64_t base = origin == SeekOrigin::Begin     ? 0
                            : origin == SeekOrigin::Current ? model.Position()
                                                            : model.Length();
             // Mostly inside the data, sometimes up to two buffers past the end.
-            int64_t target = pick(0, 9) < 8 ? pick(0, static_cast<int>(model.Length()))
-                                            : model.Length() + pick(1, maxChunk);
+            int64_t target =
+                pick(0, 9) < 8 ? pick(0, static_cast<int>(model.Length())) : model.Length() + pick(1, maxChunk);
             what << "Seek to " << target << " from origin " << static_cast<int>(origin);
             ASSERT_EQ(file.Seek(target - base, origin), model.Seek(target - base, origin)) << "step " << step;
         } else if (op < 94) {
@@ -103,5 +103,5 @@ TEST_P(FileStreamMatchesMemoryStream, UnderRandomInterleavedOperations) {
 INSTANTIATE_TEST_SUITE_P(BufferSizes, FileStreamMatchesMemoryStream, ::testing::Values(0, 2, 7, 64, 4096, 65536),
                          [](const auto& info) { return "Buffer" + std::to_string(info.param); });
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

@@ -21,8 +21,8 @@ struct ModeCase {
     FileAccess access;
     Before before;
     Outcome outcome;
-    int64_t length = 0;    // when it opens
-    int64_t position = 0;  // when it opens
+    int64_t length = 0;           // when it opens
+    int64_t position = 0;         // when it opens
     const char* after = nullptr;  // file content after writing "XY" (when writable) and closing;
                                   // nullptr: the file must not exist
 };
@@ -70,30 +70,36 @@ TEST_P(FileModeTable, OpensOrFailsAsTheModeSays) {
 
     auto open = [&] { return FileStream(path, c.mode, c.access); };
     switch (c.outcome) {
-    case Outcome::Opens: {
-        FileStream s = open();
-        EXPECT_EQ(s.Length(), c.length);
-        EXPECT_EQ(s.Position(), c.position);
-        EXPECT_EQ(s.CanRead(), c.access != FA::Write);
-        EXPECT_EQ(s.CanWrite(), c.access != FA::Read);
-        if (s.CanWrite()) s.Write(std::vector<uint8_t>{'X', 'Y'});
-        s.Close();
-        break;
-    }
-    case Outcome::FileNotFound: EXPECT_THROW(open(), FileNotFoundException); break;
-    case Outcome::DirectoryNotFound: EXPECT_THROW(open(), DirectoryNotFoundException); break;
-    case Outcome::AlreadyExists: {
-        try {
-            open();
-            ADD_FAILURE() << "opened an existing file with CreateNew";
-        } catch (const FileNotFoundException&) {
-            ADD_FAILURE() << "wrong exception kind";
-        } catch (const IOException& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        case Outcome::Opens: {
+            FileStream s = open();
+            EXPECT_EQ(s.Length(), c.length);
+            EXPECT_EQ(s.Position(), c.position);
+            EXPECT_EQ(s.CanRead(), c.access != FA::Write);
+            EXPECT_EQ(s.CanWrite(), c.access != FA::Read);
+            if (s.CanWrite()) s.Write(std::vector<uint8_t>{'X', 'Y'});
+            s.Close();
+            break;
         }
-        break;
-    }
-    case Outcome::BadArguments: EXPECT_THROW(open(), ArgumentException); break;
+        case Outcome::FileNotFound:
+            EXPECT_THROW(open(), FileNotFoundException);
+            break;
+        case Outcome::DirectoryNotFound:
+            EXPECT_THROW(open(), DirectoryNotFoundException);
+            break;
+        case Outcome::AlreadyExists: {
+            try {
+                open();
+                ADD_FAILURE() << "opened an existing file with CreateNew";
+            } catch (const FileNotFoundException&) {
+                ADD_FAILURE() << "wrong exception kind";
+            } catch (const IOException& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            }
+            break;
+        }
+        case Outcome::BadArguments:
+            EXPECT_THROW(open(), ArgumentException);
+            break;
     }
 
     if (c.after == nullptr) {
@@ -130,5 +136,5 @@ TEST(FileModeErrors, ModeAloneInfersAccess) {
     EXPECT_TRUE(open.CanWrite());
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

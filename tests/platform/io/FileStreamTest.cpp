@@ -1,7 +1,6 @@
 // FileStream behaviour beyond the common stream contract: Append limits, access misuse,
 // sharing locks, buffering visibility, folders and pipes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,9 +79,9 @@ struct ShareCase {
 
 TEST_F(FileStreamTest, FileShareNoneExcludesEveryOtherStream) {
     const ShareCase cases[] = {
-        {FileShare::None, FileShare::None, true},     {FileShare::None, FileShare::ReadWrite, true},
-        {FileShare::Read, FileShare::None, true},     {FileShare::ReadWrite, FileShare::None, true},
-        {FileShare::Read, FileShare::Read, false},    {FileShare::Read, FileShare::ReadWrite, false},
+        {FileShare::None, FileShare::None, true},   {FileShare::None, FileShare::ReadWrite, true},
+        {FileShare::Read, FileShare::None, true},   {FileShare::ReadWrite, FileShare::None, true},
+        {FileShare::Read, FileShare::Read, false},  {FileShare::Read, FileShare::ReadWrite, false},
         {FileShare::Write, FileShare::Read, false},
     };
     dir.Write("f.bin", "keep");
@@ -90,7 +89,8 @@ TEST_F(FileStreamTest, FileShareNoneExcludesEveryOtherStream) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.first)) + " then " + std::to_string(static_cast<int>(c.second)));
         FileStream first(path, FileMode::Open, FileAccess::Read, c.first);
         if (c.conflict) {
-            std::string message = What([&] { FileStream second(path, FileMode::Open, FileAccess::ReadWrite, c.second); });
+            std::string message =
+                What([&] { FileStream second(path, FileMode::Open, FileAccess::ReadWrite, c.second); });
             EXPECT_NE(message.find("in use"), std::string::npos) << message;
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_THROW(FileStream(path, FileMode::Open, FileAccess::Read, c.second), IOException);
@@ -198,5 +198,5 @@ TEST_F(FileStreamTest, LargeSequentialRoundTripAcrossManyBuffers) {
     EXPECT_EQ(back, data);
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

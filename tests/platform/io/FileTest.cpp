@@ -1,6 +1,5 @@
 // Whole-file helpers against a real temp folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -91,8 +90,10 @@ TEST_F(FileTest, MoveHonoursOverwrite) {
     for (const auto& c : kTransfers) {
         SCOPED_TRACE(c.name);
         dir.Write("src", "source");
-        if (c.destinationExists) dir.Write("dst", "old");
-        else File::Delete(dir / "dst");
+        if (c.destinationExists)
+            dir.Write("dst", "old");
+        else
+            File::Delete(dir / "dst");
         if (c.succeeds) {
             File::Move(dir / "src", dir / "dst", c.overwrite);
             EXPECT_FALSE(File::Exists(dir / "src"));
@@ -112,8 +113,10 @@ TEST_F(FileTest, CopyHonoursOverwriteAndKeepsPermissions) {
     for (const auto& c : kTransfers) {
         SCOPED_TRACE(c.name);
         dir.Write("src", "source");
-        if (c.destinationExists) dir.Write("dst", "older and longer");
-        else File::Delete(dir / "dst");
+        if (c.destinationExists)
+            dir.Write("dst", "older and longer");
+        else
+            File::Delete(dir / "dst");
         if (c.succeeds) {
             File::Copy(dir / "src", dir / "dst", c.overwrite);
             EXPECT_EQ(dir.Read("src"), "source");
@@ -138,5 +141,5 @@ TEST_F(FileTest, CopyOntoItselfIsRefusedAndKeepsTheBytes) {
     EXPECT_THROW(File::Copy(dir / "missing", dir / "x"), FileNotFoundException);
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

@@ -123,5 +123,5 @@ TEST(MemoryStreamMove, TheMovedFromStreamIsClosedAndEmpty) {
     EXPECT_EQ(b.ToArray(), (Bytes{1, 2, 3}));
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

@@ -1,6 +1,5 @@
 // Path helpers, case by case.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -17,28 +16,28 @@ struct Case {
 };
 
 TEST(PathTest, GetFileName) {
-    const Case cases[] = {{"a/b/c.txt", "c.txt"}, {"c.txt", "c.txt"}, {"a/b/", ""},       {"", ""},
-                          {"/", ""},              {"/x", "x"},        {"Lua\\main.lua", "main.lua"},
-                          {"a/b\\c", "c"},        {"a\\b/c", "c"}};
+    const Case cases[] = {
+        {"a/b/c.txt", "c.txt"},        {"c.txt", "c.txt"}, {"a/b/", ""},   {"", ""}, {"/", ""}, {"/x", "x"},
+        {"Lua\\main.lua", "main.lua"}, {"a/b\\c", "c"},    {"a\\b/c", "c"}};
     for (const auto& c : cases) EXPECT_EQ(Path::GetFileName(c.in), c.out) << c.in;
 }
 
 TEST(PathTest, GetFileNameWithoutExtension) {
-    const Case cases[] = {{"a/b/c.txt", "c"}, {"c.tar.gz", "c.tar"}, {".profile", ""},   {"noext", "noext"},
+    const Case cases[] = {{"a/b/c.txt", "c"}, {"c.tar.gz", "c.tar"}, {".profile", ""}, {"noext", "noext"},
                           {"a.", "a"},        {"d.x/file", "file"},  {"x\\y.lua", "y"}};
     for (const auto& c : cases) EXPECT_EQ(Path::GetFileNameWithoutExtension(c.in), c.out) << c.in;
 }
 
 TEST(PathTest, GetExtension) {
-    const Case cases[] = {{"a/b.txt", ".txt"}, {"c.tar.gz", ".gz"}, {"a/b", ""},  {"a.", ""},
-                          {".profile", ".profile"}, {"d.x/file", ""}, {"d.x\\file", ""}, {"", ""}};
+    const Case cases[] = {{"a/b.txt", ".txt"},      {"c.tar.gz", ".gz"}, {"a/b", ""},       {"a.", ""},
+                          {".profile", ".profile"}, {"d.x/file", ""},    {"d.x\\file", ""}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(Path::GetExtension(c.in), c.out) << c.in;
     EXPECT_TRUE(Path::HasExtension("a.b"));
     EXPECT_FALSE(Path::HasExtension("a.b/c"));
 }
 
 TEST(PathTest, GetDirectoryName) {
-    const Case cases[] = {{"a/b/c", "a/b"}, {"a/b/", "a/b"}, {"c", ""},       {"/a", "/"},
+    const Case cases[] = {{"a/b/c", "a/b"}, {"a/b/", "a/b"}, {"c", ""},      {"/a", "/"},
                           {"/", ""},        {"a//b", "a"},   {"/a/b", "/a"}, {"Data\\Lua\\main.lua", "Data\\Lua"},
                           {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(Path::GetDirectoryName(c.in), c.out) << c.in;
@@ -50,8 +49,8 @@ TEST(PathTest, ChangeExtension) {
         const char* ext;
         const char* out;
     };
-    const C cases[] = {{"a/b.txt", ".bin", "a/b.bin"}, {"a/b.txt", "bin", "a/b.bin"}, {"a/b", ".lua", "a/b.lua"},
-                       {"a/b.txt", "", "a/b"},         {"d.x/f", "y", "d.x/f.y"},     {"a.", "z", "a.z"},
+    const C cases[] = {{"a/b.txt", ".bin", "a/b.bin"},   {"a/b.txt", "bin", "a/b.bin"}, {"a/b", ".lua", "a/b.lua"},
+                       {"a/b.txt", "", "a/b"},           {"d.x/f", "y", "d.x/f.y"},     {"a.", "z", "a.z"},
                        {"x.tar.gz", ".zip", "x.tar.zip"}};
     for (const auto& c : cases) EXPECT_EQ(Path::ChangeExtension(c.path, c.ext), c.out) << c.path << " " << c.ext;
 }
@@ -88,5 +87,5 @@ TEST(PathTest, GetFullPath) {
     EXPECT_THROW(Path::GetFullPath(""), ArgumentException);
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

@@ -265,5 +265,5 @@ TEST(StreamHelpers, CapabilitiesTheStreamLacksAreNotSupported) {
     EXPECT_EQ(s.ReadByte(), 1);
 }
 
-} // namespace
-} // namespace engine::io
+}  // namespace
+}  // namespace engine::io

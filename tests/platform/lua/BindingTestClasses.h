@@ -38,7 +38,9 @@ struct Tools {
     static std::string Pick() { return "none"; }
     static int Fail(int) { throw std::runtime_error("disk on fire"); }
     static std::vector<uint8_t> Reverse(std::vector<uint8_t> b) { return {b.rbegin(), b.rend()}; }
-    static std::string Optional(int a, std::optional<int> b) { return b ? std::to_string(a + *b) : "only " + std::to_string(a); }
+    static std::string Optional(int a, std::optional<int> b) {
+        return b ? std::to_string(a + *b) : "only " + std::to_string(a);
+    }
     static int MoodValue(Mood m) { return static_cast<int>(m) * 10; }
     static int Sum(const std::vector<int>& v) {
         int s = 0;
@@ -62,4 +64,4 @@ public:
     std::string TypeName() const override { return "FancyWidget"; }
 };
 
-} // namespace binding_test
+}  // namespace binding_test

@@ -66,14 +66,17 @@ TEST_F(ClassRegistryTest, ReadOnlyMembersRefuseAssignmentByName) {
     EXPECT_EQ(Text("return AppClientDefineConst.AppName"), "Corvane");
     EXPECT_THAT(ErrorOf("AppClientDefineConst.AppName = 'x'"), HasSubstr("AppClientDefineConst.AppName is read-only"));
     EXPECT_THAT(ErrorOf("AppClientDefineConst.Version = 4"), HasSubstr("AppClientDefineConst.Version is read-only"));
-    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.label = 'x'"), HasSubstr("Pevrin.Counter.label is read-only"));
-    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.doubled = 1"), HasSubstr("Pevrin.Counter.doubled is read-only"));
+    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.label = 'x'"),
+                HasSubstr("Pevrin.Counter.label is read-only"));
+    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.doubled = 1"),
+                HasSubstr("Pevrin.Counter.doubled is read-only"));
     EXPECT_EQ(Constants::AppName, "Corvane");
 
     Run("AppClientDefineConst._FrameworkRoot = 'Other'");
     EXPECT_EQ(Constants::FrameworkRoot, "Other");
     EXPECT_THAT(ErrorOf("AppClientDefineConst._FrameworkRoot = {}"), HasSubstr("expects string, got table"));
-    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.nothing = 1"), HasSubstr("Pevrin.Counter has no field 'nothing'"));
+    EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.nothing = 1"),
+                HasSubstr("Pevrin.Counter has no field 'nothing'"));
 }
 
 TEST_F(ClassRegistryTest, InstancesFieldsPropertiesAndConstructors) {
@@ -82,7 +85,8 @@ TEST_F(ClassRegistryTest, InstancesFieldsPropertiesAndConstructors) {
     EXPECT_EQ(Text("return Pevrin.Counter.New().label"), "counter");
     EXPECT_TRUE(Run("return Pevrin.Counter.New().missing")[0].isNil());
     EXPECT_THAT(ErrorOf("local c = Pevrin.Counter.New() c.Add(2)"), HasSubstr("call it with ':'"));
-    EXPECT_THAT(ErrorOf("Pevrin.Counter.New('x')"), HasSubstr("Pevrin.Counter.New: arguments (string) do not match () or (int)"));
+    EXPECT_THAT(ErrorOf("Pevrin.Counter.New('x')"),
+                HasSubstr("Pevrin.Counter.New: arguments (string) do not match () or (int)"));
 }
 
 TEST_F(ClassRegistryTest, OverloadsByCountAndType) {
@@ -90,8 +94,8 @@ TEST_F(ClassRegistryTest, OverloadsByCountAndType) {
         const char* call;
         const char* result;
     };
-    for (const Case& c : {Case{"Pick(1, 2)", "int:3"}, Case{"Pick(1.5, 2)", "float:3.5"},
-                          Case{"Pick('a')", "string:a"}, Case{"Pick(7)", "string:7"}, Case{"Pick()", "none"}}) {
+    for (const Case& c : {Case{"Pick(1, 2)", "int:3"}, Case{"Pick(1.5, 2)", "float:3.5"}, Case{"Pick('a')", "string:a"},
+                          Case{"Pick(7)", "string:7"}, Case{"Pick()", "none"}}) {
         SCOPED_TRACE(c.call);
         EXPECT_EQ(Text(std::string("return Pevrin.Deep.Tools.") + c.call), c.result);
     }
@@ -125,7 +129,8 @@ TEST_F(ClassRegistryTest, ACppExceptionBecomesALuaErrorAndTheHostGoesOn) {
 TEST_F(ClassRegistryTest, ALuaErrorInsideABoundFunctionPassesThroughUntouched) {
     // A Lua error raised inside a C function of ours is not mistaken for a C++ exception.
     EXPECT_EQ(ErrorOf("Pevrin.Deep.Tools.RaiseLua()"), "test:1: raised by the raw function");
-    EXPECT_THAT(ErrorOf("Pevrin.Deep.Tools.ThrowRaw()"), HasSubstr("Pevrin.Deep.Tools.ThrowRaw: thrown by the raw function"));
+    EXPECT_THAT(ErrorOf("Pevrin.Deep.Tools.ThrowRaw()"),
+                HasSubstr("Pevrin.Deep.Tools.ThrowRaw: thrown by the raw function"));
     // The callback's error is logged and its result defaults; the host function still returns.
     EXPECT_EQ(Number("return Pevrin.Deep.Tools.CallTwice(function(x) if x == 1 then error('first') end return 5 end)"),
               5);
@@ -200,7 +205,8 @@ TEST_F(ClassRegistryTest, ReflectionCallsMembersByName) {
              Failure{[&] { c.Invoke(tools, "Fail", {LuaValue(1)}); }, "disk on fire"},
              Failure{[&] { c.Invoke(tools, "Pick", {LuaValue(true)}); }, "do not match"},
              Failure{[&] { c.Invoke(LuaValue(3), "Add", {}); }, "not a host object or class"},
-             Failure{[&] { c.SetMember(constants, "AppName", LuaValue("x")); }, "AppClientDefineConst.AppName is read-only"},
+             Failure{[&] { c.SetMember(constants, "AppName", LuaValue("x")); },
+                     "AppClientDefineConst.AppName is read-only"},
              Failure{[&] { c.Invoke(c.TypeValue(c.FindClass("Pevrin.Counter")), "Add", {LuaValue(1)}); },
                      "instance method"},
          }) {
@@ -226,4 +232,4 @@ TEST_F(ClassRegistryTest, MembersAreListedForTheHost) {
     EXPECT_EQ(pick->overloads[0].Signature(lua->classes()), "(int, int)");
 }
 
-} // namespace
+}  // namespace

@@ -62,4 +62,4 @@ protected:
     std::unique_ptr<engine::lua::LuaState> lua;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -13,7 +13,8 @@ using testing_support::LuaTest;
 class LuaFunctionTest : public LuaTest {
 protected:
     LuaFunctionTest() {
-        Run("Calls = {} function Record(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+        Run("Calls = {} function Record(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, "
+            "...))) end "
             "Calls[#Calls + 1] = table.concat(t, ',') return #Calls, 'ok' end "
             "function Square(x) return x * x end function Fail() error('callback broke') end");
     }
@@ -112,4 +113,4 @@ TEST_F(LuaFunctionTest, AfterTheStateClosesCallsAreSkipped) {
     record.Release();
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ using LuaStateTest = LuaTest;
 
 TEST_F(LuaStateTest, NativeModulesOpenInOrderAndLoad) {
     EXPECT_EQ(lua->nativeModules(), (std::vector<std::string>{"open bit", "open socket.core", "preload socket.core",
-                                                               "loaded cjson", "loaded cjson.safe"}));
+                                                              "loaded cjson", "loaded cjson.safe"}));
     EXPECT_EQ(lua_gettop(lua->L()), 0);
     EXPECT_EQ(Number("return bit.band(0xF0F0, 0x0FF0)"), 0x00F0);
     EXPECT_EQ(Text("local core = require 'socket.core' return type(core.gettime)"), "function");
@@ -144,4 +144,4 @@ TEST_F(LuaStateTest, AClosedStateDoesNothing) {
     EXPECT_THAT(LinesOf(LogType::Warning).back().text, HasSubstr("closed Lua state"));
 }
 
-} // namespace
+}  // namespace

@@ -127,4 +127,4 @@ TEST_F(ScriptLoaderTest, AMissingPackageIsLoggedAndSkipped) {
     EXPECT_THAT(warnings[0].text, HasSubstr("absent.apk"));
 }
 
-} // namespace
+}  // namespace

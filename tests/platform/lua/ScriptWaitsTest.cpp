@@ -127,4 +127,4 @@ TEST_F(ScriptWaitsTest, TheLooperNeedsAStartedState) {
     EXPECT_TRUE(LinesOf(LogType::Warning).empty());
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,7 @@ protected:
 
 float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-} // namespace
+}  // namespace
 
 TEST_F(ShakeTest, PositionAndRotationShakeStayWithinStrengthAndReturnToTheStart) {
     auto cam = SceneObject::Create("Camera");

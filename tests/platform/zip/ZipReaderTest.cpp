@@ -157,4 +157,4 @@ TEST_F(ZipReaderEncrypted, NoWrongPasswordEverYieldsData) {
     EXPECT_EQ(zip.ReadText("scripts/boot.lua"), Compressible());
 }
 
-} // namespace
+}  // namespace

@@ -77,7 +77,7 @@ std::string Text(const std::shared_ptr<engine::AssetBundle>& b, const std::strin
     return t ? t->text() : "(none)";
 }
 
-} // namespace
+}  // namespace
 
 TEST_P(BundleAccessTest, InitialReadsThePackageOnAndroidAndTheFolderElsewhere) {
     EXPECT_TRUE(files().Exists(Location::Initial, "ui"));

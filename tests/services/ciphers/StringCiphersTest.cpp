@@ -35,7 +35,8 @@ TEST_F(StringCiphers, MatchOpensslVectors) {
         std::string plain, base64, hex;
     };
     const std::vector<Case> cases = {
-        {"测试加密文本", "L+Ovd7CCzEzXjKGX+JsMPMRb/Q77MhPP4eG0+/9HroY=", "0DB50FB237CDB70A08E879616E9BA9B71F1F178E695ED6F9"},
+        {"测试加密文本",
+         "L+Ovd7CCzEzXjKGX+JsMPMRb/Q77MhPP4eG0+/9HroY=", "0DB50FB237CDB70A08E879616E9BA9B71F1F178E695ED6F9"},
         // The empty text is one full block of padding.
         {"", "cxfbkIjo+GmDtsoAJVCQbg==", "520B42167618F6DE"},
     };
@@ -65,8 +66,8 @@ TEST_F(StringCiphers, BadInputFailsTheCall) {
         const char* name;
         std::string input;
     };
-    for (const Case& c : std::vector<Case>{{"not Base64", "@@@@"}, {"length", "abc"}, {"empty", ""},
-                                           {"not whole blocks", "QUJD"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"not Base64", "@@@@"}, {"length", "abc"}, {"empty", ""}, {"not whole blocks", "QUJD"}}) {
         EXPECT_ANY_THROW(DESEncrypt::DecryptString(c.input)) << c.name;
     }
     for (const Case& c : std::vector<Case>{{"not hex", "ZZ00"}, {"empty", ""}, {"not whole blocks", "0011"}}) {
@@ -123,4 +124,4 @@ TEST_F(StringCiphers, SelfTestLogsBothResultsAndNeverTheKey) {
     for (const auto& l : lines) EXPECT_EQ(l.find(kServerKey), std::string::npos) << l;
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,9 @@
 // Reading the services' settings from the host settings' JSON.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "services/ServicesConfig.h"
 
@@ -59,4 +58,4 @@ TEST(ServicesConfig, BadValuesNameTheKeyAndTheFile) {
     }
 }
 
-} // namespace
+}  // namespace

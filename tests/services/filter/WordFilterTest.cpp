@@ -60,7 +60,14 @@ TEST(WordFilterRules, EdgeCases) {
         {"replace_str is removed from entries first", {"a*b", "***"}, "a-b", 1, false, true, "*", true, "***"},
         {"empty entries are skipped", {"", "ab"}, "xab", 1, false, true, "*", true, "x**"},
         {"characters outside the BMP count as two", {"😀x"}, "😀x", 0, false, true, "*", true, "***"},
-        {"list order: first entry masks before the second sees it", {"ab", "bc"}, "abc", 0, false, true, "*", true,
+        {"list order: first entry masks before the second sees it",
+         {"ab", "bc"},
+         "abc",
+         0,
+         false,
+         true,
+         "*",
+         true,
          "**c"},
         {"replace_str sharing a character with a word ends", {"a"}, "a", 1, false, true, "A", true, "A"},
     };
@@ -94,11 +101,11 @@ TEST(WordFilterRules, MissingListAndEmptyReplacement) {
 // Texts made mostly of the list's own characters, with symbols, spaces, case changes and
 // characters of replace_str mixed in, so matches, near misses and repeats are frequent.
 TEST(WordFilterRules, FastAgreesWithTheLiteralRulesOnGeneratedTexts) {
-    const std::vector<std::string> words = {"坏蛋", "笨蛋", "坏人", "ab", "Abc", "bca", "x*y", "蛋", "zz", "",
-                                            "q😀", "星星点灯", "aaa", "*"};
+    const std::vector<std::string> words = {"坏蛋", "笨蛋", "坏人", "ab", "Abc",      "bca", "x*y",
+                                            "蛋",   "zz",   "",     "q😀", "星星点灯", "aaa", "*"};
     auto list = List(words);
-    const std::vector<std::string> pieces = {"坏", "蛋", "笨", "人", "a", "A", "b", "B", "c", "x", "y", "z", "Z", "*",
-                                             "-", " ", "\t", "星", "点", "灯", "😀", "q", "#", "好", "\xff"};
+    const std::vector<std::string> pieces = {"坏", "蛋", "笨", "人", "a",  "A",  "b",  "B", "c", "x", "y",  "z",   "Z",
+                                             "*",  "-",  " ",  "\t", "星", "点", "灯", "😀", "q", "#", "好", "\xff"};
     const std::vector<std::string> replacements = {"*", "#", "**", "x", "A", "蛋"};
     std::mt19937 rng(20240607);
     int matched = 0;
@@ -134,9 +141,12 @@ TEST(WordFilterRules, FastAgreesWithTheLiteralRulesOnTheDefaultList) {
         int len = static_cast<int>(rng() % 16);
         for (int k = 0; k < len; ++k) {
             unsigned r = rng() % 6;
-            if (r < 3) text += corvane::services::ToUtf8(chars[rng() % chars.size()]);
-            else if (r < 5) text += noise[rng() % noise.size()];
-            else text += list->entries()[rng() % list->size()];
+            if (r < 3)
+                text += corvane::services::ToUtf8(chars[rng() % chars.size()]);
+            else if (r < 5)
+                text += noise[rng() % noise.size()];
+            else
+                text += list->entries()[rng() % list->size()];
         }
         int deep = static_cast<int>(rng() % 3);
         std::string fast, reference;
@@ -148,7 +158,9 @@ TEST(WordFilterRules, FastAgreesWithTheLiteralRulesOnTheDefaultList) {
 }
 
 TEST(WordList, ReadsOneEntryPerLine) {
-    EXPECT_EQ(WordList::SplitLines("\xEF\xBB\xBF" "a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(WordList::SplitLines("\xEF\xBB\xBF"
+                                   "a\r\nb\n\nc"),
+              (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(WordList::SplitLines("a\nb\n"), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(WordList::SplitLines("").empty());
     testing_support::TempDir dir;
@@ -202,7 +214,10 @@ TEST(Utf16Text, ConversionsFoldingAndTrim) {
     using namespace corvane::services;
     EXPECT_EQ(ToUtf8(ToUtf16("a坏😀")), "a坏😀");
     EXPECT_EQ(ToUtf16("a坏😀").size(), 4u);
-    EXPECT_EQ(ToUtf8(ToUtf16("a\xff" "b\xe5\x9d")), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(ToUtf8(ToUtf16("a\xff"
+                             "b\xe5\x9d")),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(FoldCase(u'A'), FoldCase(u'a'));
     EXPECT_EQ(FoldCase(u'\u00C9'), FoldCase(u'\u00E9'));  // É é
     EXPECT_EQ(FoldCase(u'\u212A'), FoldCase(u'k'));       // Kelvin sign
@@ -210,4 +225,4 @@ TEST(Utf16Text, ConversionsFoldingAndTrim) {
     EXPECT_EQ(Trim(u"\u3000 ab\u00A0\n"), u"ab");
 }
 
-} // namespace
+}  // namespace

@@ -70,8 +70,7 @@ TEST_F(AdsFromLua, ControllersReadAsComponentsAndOnlyTheirOwnKindIsAssigned) {
     EXPECT_NE(ErrorOf("GroMoreMgr.instance.rewardVideoAdExample = GroMoreMgr.instance.example_FullAds")
                   .find("GroMoreMgr.rewardVideoAdExample"),
               std::string::npos);
-    EXPECT_NE(ErrorOf("GroMoreMgr.instance.rewardVideoAdExample = TapMgr.instance").find("TapMgr"),
-              std::string::npos);
+    EXPECT_NE(ErrorOf("GroMoreMgr.instance.rewardVideoAdExample = TapMgr.instance").find("TapMgr"), std::string::npos);
     ASSERT_TRUE(GroMoreMgr::instance->rewardVideoAdExample);
     EXPECT_EQ(Text("return tostring(rawequal(GroMoreMgr.instance, GroMoreMgr.instance))"), "true");
 }
@@ -90,4 +89,4 @@ TEST_F(AdsFromLua, ComplianceCheckFromAScript) {
     EXPECT_FALSE(TapMgr::instance->hasCheckedCompliance);
 }
 
-} // namespace
+}  // namespace

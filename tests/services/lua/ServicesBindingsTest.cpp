@@ -32,12 +32,12 @@ TEST_F(FilterFromLua, TakesOneToFiveArgumentsAndReturnsTwoValues) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"'  你是坏蛋  '", "true|你是**"},                  // defaults: trimmed, "*" per character
-        {"'好人'", "false|好人"},                            // no listed word
-        {"'坏x蛋', 0", "false|坏x蛋"},                      // filter_deep 0: contiguous only
-        {"'坏x蛋', 1", "true|***"},                         // the stray character is masked with the word
-        {"'你是坏蛋', 1, true", "true|你是坏蛋"},           // check_only never changes the text
-        {"'  好  ', 1, false, false", "false|  好  "},      // bTrim false keeps the spaces
+        {"'  你是坏蛋  '", "true|你是**"},                 // defaults: trimmed, "*" per character
+        {"'好人'", "false|好人"},                          // no listed word
+        {"'坏x蛋', 0", "false|坏x蛋"},                     // filter_deep 0: contiguous only
+        {"'坏x蛋', 1", "true|***"},                        // the stray character is masked with the word
+        {"'你是坏蛋', 1, true", "true|你是坏蛋"},          // check_only never changes the text
+        {"'  好  ', 1, false, false", "false|  好  "},     // bTrim false keeps the spaces
         {"'ABC!', 1, false, true, '##'", "true|######!"},  // ASCII case; replace_str per character
     };
     for (const auto& c : cases) EXPECT_EQ(Filter(c.args), c.expected) << c.args;
@@ -186,4 +186,4 @@ TEST_F(NetFromLua, ServerListPostsTheScriptsFormAndAnswersTheScriptsFunction) {
               std::string::npos);
 }
 
-} // namespace
+}  // namespace

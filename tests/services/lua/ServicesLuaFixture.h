@@ -74,4 +74,4 @@ protected:
     std::vector<std::string> logs;
 };
 
-} // namespace services_lua_test
+}  // namespace services_lua_test

@@ -56,4 +56,4 @@ void DateHeaderServer::Serve() {
     }
 }
 
-} // namespace services_test
+}  // namespace services_test

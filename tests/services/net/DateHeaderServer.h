@@ -28,4 +28,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace services_test
+}  // namespace services_test

@@ -41,8 +41,8 @@ void MakeCaAndServer(const TempDir& dir, const std::string& name) {
           "-ca.pem >/dev/null 2>&1");
     Shell("openssl req " + ec + " -subj /CN=127.0.0.1 -keyout " + d + ".key -out " + d + ".csr >/dev/null 2>&1");
     dir.Write(name + ".ext", "subjectAltName=IP:127.0.0.1\n");
-    Shell("openssl x509 -req -in " + d + ".csr -CA " + d + "-ca.pem -CAkey " + d + "-ca.key -CAcreateserial -days 2 -extfile " +
-          d + ".ext -out " + d + ".pem >/dev/null 2>&1");
+    Shell("openssl x509 -req -in " + d + ".csr -CA " + d + "-ca.pem -CAkey " + d +
+          "-ca.key -CAcreateserial -days 2 -extfile " + d + ".ext -out " + d + ".pem >/dev/null 2>&1");
 }
 
 std::string RefusedUrl() { return "https://127.0.0.1:" + std::to_string(Nginx::FreePort()) + "/"; }
@@ -101,7 +101,8 @@ protected:
     }
 
     static std::string TodayUtc() {
-        auto now = corvane::services::DateTime::FromTotalSeconds(std::time(nullptr) + corvane::services::kUnixEpochSeconds);
+        auto now =
+            corvane::services::DateTime::FromTotalSeconds(std::time(nullptr) + corvane::services::kUnixEpochSeconds);
         return corvane::services::FormatDateTime(now, "yyyy/M/d");
     }
 
@@ -120,16 +121,16 @@ Nginx* NetServicesIntegration::untrusted_ = nullptr;
 
 TEST_F(NetServicesIntegration, FourSourcesFailingAndOneAnsweringGiveTheDate) {
     std::string before = TodayUtc();
-    auto got = TimeFrom({RefusedUrl(), RefusedUrl(), untrusted_->baseUrl() + "/", RefusedUrl(),
-                         trusted_->baseUrl() + "/"});
+    auto got =
+        TimeFrom({RefusedUrl(), RefusedUrl(), untrusted_->baseUrl() + "/", RefusedUrl(), trusted_->baseUrl() + "/"});
     ASSERT_TRUE(got);
     EXPECT_TRUE(*got == before || *got == TodayUtc()) << *got;
 }
 
 TEST_F(NetServicesIntegration, FiveSourcesFailingGiveError) {
     // Refused, an untrusted certificate, and a page that does not exist (404).
-    auto got = TimeFrom({RefusedUrl(), untrusted_->baseUrl() + "/", trusted_->baseUrl() + "/absent.html", RefusedUrl(),
-                         RefusedUrl()});
+    auto got = TimeFrom(
+        {RefusedUrl(), untrusted_->baseUrl() + "/", trusted_->baseUrl() + "/absent.html", RefusedUrl(), RefusedUrl()});
     EXPECT_EQ(got, "Error");
 }
 
@@ -208,4 +209,4 @@ TEST_F(NetServicesIntegration, VersionNoticeOverVerifiedTls) {
     EXPECT_EQ(got, "Error");
 }
 
-} // namespace
+}  // namespace

@@ -127,7 +127,9 @@ TEST(Gmt2Local, HeaderForms) {
         {"standard header, to local", "Tue, 10 Mar 2026 12:00:00 GMT", {2026, 3, 10, 20, 0, 0}, &utc8},
         {"near midnight the local date moves on", "Tue, 10 Mar 2026 17:30:00 GMT", {2026, 3, 11, 1, 30, 0}, &utc8},
         {"GMT compared in any case", "Tue, 10 Mar 2026 12:00:00 gmt", {2026, 3, 10, 12, 0, 0}, &utc},
-        {"GMT and +0 offset: GMT removed, offset read", "Tue, 10 Mar 2026 12:00:00 GMT+0800", {2026, 3, 10, 12, 0, 0},
+        {"GMT and +0 offset: GMT removed, offset read",
+         "Tue, 10 Mar 2026 12:00:00 GMT+0800",
+         {2026, 3, 10, 12, 0, 0},
          &utc8},
         {"offset with a colon", "Tue, 10 Mar 2026 12:00:00 +05:30", {2026, 3, 10, 6, 30, 0}, &utc},
         {"day name must fit the date", "Wed, 10 Mar 2026 12:00:00 GMT", DateTime::MinValue(), &utc},
@@ -160,4 +162,4 @@ TEST(DateText, Patterns) {
     EXPECT_EQ((DateTime{1970, 1, 1, 0, 0, 0}).TotalSeconds(), corvane::services::kUnixEpochSeconds);
 }
 
-} // namespace
+}  // namespace

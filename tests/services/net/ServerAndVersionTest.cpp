@@ -159,4 +159,4 @@ TEST_F(OnIphone, VersionNoticeKeepsTheOtherPlatformsFile) {
     EXPECT_EQ(mgr->appVersion, "https://notice.corvane.test/app-version/o.txt");
 }
 
-} // namespace
+}  // namespace

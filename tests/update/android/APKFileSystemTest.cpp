@@ -85,7 +85,7 @@ TEST_F(APKFileSystemTest, LookupsIgnoreLetterCaseAndReadTheBytesInPlace) {
         std::string content;
     };
     const Case kCases[] = {
-        {"ui/a.bin", "bundle-a"}, {"UI/A.BIN", "bundle-a"}, {"Top.Bin", "top-level"},
+        {"ui/a.bin", "bundle-a"}, {"UI/A.BIN", "bundle-a"},      {"Top.Bin", "top-level"},
         {"empty.bin", ""},        {"win.bin", "backslash name"},
     };
     for (const Case& c : kCases) {
@@ -113,8 +113,10 @@ TEST_F(APKFileSystemTest, MissingNamesFailWithTheirName) {
     EXPECT_FALSE(apk.Exists("nope.bin"));
     for (int op = 0; op < 2; ++op) {
         try {
-            if (op == 0) apk.GetLength("nope.bin");
-            else apk.OpenRead("nope.bin");
+            if (op == 0)
+                apk.GetLength("nope.bin");
+            else
+                apk.OpenRead("nope.bin");
             ADD_FAILURE() << "no error";
         } catch (const engine::io::FileNotFoundException& e) {
             EXPECT_NE(std::string(e.what()).find("nope.bin"), std::string::npos) << e.what();
@@ -171,4 +173,4 @@ TEST(APKFileSystemZipTest, NotAZipGivesAnEmptyIndex) {
     EXPECT_TRUE(APKFileSystem(path, "bundles").GetFiles().empty());
 }
 
-} // namespace
+}  // namespace

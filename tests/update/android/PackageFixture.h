@@ -18,7 +18,8 @@ public:
         return relative;
     }
     // Runs zip in the tree folder: `options` such as "-0" (stored) or "-9" (deflated).
-    void Zip(const std::string& options, const std::vector<std::string>& paths, const std::string& zipName = "pkg.zip") {
+    void Zip(const std::string& options, const std::vector<std::string>& paths,
+             const std::string& zipName = "pkg.zip") {
         std::string command = "cd '" + dir_ / "tree" + "' && zip -q " + options + " '" + dir_ / zipName + "'";
         for (const auto& p : paths) command += " '" + p + "'";
         Shell(command);
@@ -30,12 +31,10 @@ public:
     std::string Path(const std::string& zipName = "pkg.zip") const { return dir_ / zipName; }
     const testing_support::TempDir& dir() const { return dir_; }
 
-    static void Shell(const std::string& command) {
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    static void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 private:
     testing_support::TempDir dir_;
 };
 
-} // namespace update_tests
+}  // namespace update_tests

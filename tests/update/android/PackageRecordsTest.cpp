@@ -21,7 +21,8 @@ const uint8_t kSignature[] = {0x50, 0x4b, 0x05, 0x06};
 
 std::vector<uint8_t> WithSignaturesAt(size_t size, std::vector<size_t> positions) {
     std::vector<uint8_t> bytes(size, 0xAA);
-    for (size_t p : positions) std::copy(std::begin(kSignature), std::end(kSignature), bytes.begin() + static_cast<long>(p));
+    for (size_t p : positions)
+        std::copy(std::begin(kSignature), std::end(kSignature), bytes.begin() + static_cast<long>(p));
     return bytes;
 }
 
@@ -118,4 +119,4 @@ TEST(PackageRecordsTest, RecordsAnswerNothingForAnotherSignatureAndFailWhenCutSh
     EXPECT_THROW(KarvoSDK::Android::EOCD::Read(cutReader), engine::io::EndOfStreamException);
 }
 
-} // namespace
+}  // namespace

@@ -40,9 +40,10 @@ public:
 class BuildDatabaseTest : public ::testing::Test {
 protected:
     BuildDatabaseTest() {
-        engine.log().messageReceived.AddListener([this](const std::string& text, const std::string&, engine::LogType t) {
-            if (t == engine::LogType::Error) errors.push_back(text);
-        });
+        engine.log().messageReceived.AddListener(
+            [this](const std::string& text, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error) errors.push_back(text);
+            });
     }
     BuildDatabase& With(const std::string& build, Location where = Location::Initial) {
         fs.Put(where, "_build", build);
@@ -54,7 +55,7 @@ protected:
     std::vector<std::string> errors;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BuildDatabaseTest, ReadsNothingUntilTheFirstQueryAndThenOnlyOnce) {
     With("ui:common\n Assets/UI/A.png\n\n");
@@ -172,14 +173,12 @@ TEST_P(FormatErrorCase, StopsAtTheLineKeepingWhatWasRead) {
     EXPECT_THAT(errors[0], ::testing::HasSubstr("line " + std::to_string(GetParam().line)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatErrorCase,
-                         ::testing::Values(BadCase{"PackLineWithTwoFields", "@pack/12", 4},
-                                           BadCase{"OffsetNotAnInteger", "@pack/x/12", 4},
-                                           BadCase{"SizeNotAnInteger", "@pack/1/1.5", 4},
-                                           BadCase{"DependencyKeyTwice", "OK:z", 4},
-                                           BadCase{"AssetKeyTwice", "ok\n", 5},
-                                           BadCase{"PackKeyTwice", "p\n@f/1/2\n\np:\n@f/3/4\n", 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatErrorCase,
+    ::testing::Values(BadCase{"PackLineWithTwoFields", "@pack/12", 4}, BadCase{"OffsetNotAnInteger", "@pack/x/12", 4},
+                      BadCase{"SizeNotAnInteger", "@pack/1/1.5", 4}, BadCase{"DependencyKeyTwice", "OK:z", 4},
+                      BadCase{"AssetKeyTwice", "ok\n", 5}, BadCase{"PackKeyTwice", "p\n@f/1/2\n\np:\n@f/3/4\n", 9}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildDatabaseTest, MissingFileLogsEveryQueryAndAnswersAsForAnUnlistedName) {
     fs.Put(Location::Update, "_build", "ui:\n A\n\n");  // the update location is never consulted

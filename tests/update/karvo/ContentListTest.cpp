@@ -70,13 +70,13 @@ TEST(ContentListTest, MalformedLinesStopTheParseNamingTheLine) {
         const char* mentions;
     };
     const Case kCases[] = {
-        {"a/1/h\n\nb/2/h\n", "line 2"},                      // an empty line
-        {"a/1/h\nb/2\n", "line 2"},                          // two fields
-        {"a/x/h\n", "line 1"},                               // not a number
-        {"a/1.5/h\n", "line 1"},                             // not an integer
-        {"a//h\n", "line 1"},                                // empty size
-        {"a/99999999999999999999/h\n", "line 1"},            // beyond 64 bits
-        {"a/1/h\r\n\r\n", "line 2"},                         // a blank line at the end
+        {"a/1/h\n\nb/2/h\n", "line 2"},            // an empty line
+        {"a/1/h\nb/2\n", "line 2"},                // two fields
+        {"a/x/h\n", "line 1"},                     // not a number
+        {"a/1.5/h\n", "line 1"},                   // not an integer
+        {"a//h\n", "line 1"},                      // empty size
+        {"a/99999999999999999999/h\n", "line 1"},  // beyond 64 bits
+        {"a/1/h\r\n\r\n", "line 2"},               // a blank line at the end
     };
     for (const Case& c : kCases) {
         try {
@@ -100,4 +100,4 @@ TEST(ContentListTest, StreamIsClosedAlsoWhenMalformed) {
     EXPECT_TRUE(stream.IsClosed());
 }
 
-} // namespace
+}  // namespace

@@ -54,4 +54,4 @@ TEST(FileItemTest, StringHashCodesAreStableAcrossRuns) {
     EXPECT_EQ(static_cast<uint32_t>(HashCodeOf(std::string("a"))), 0xe40c292cu);
 }
 
-} // namespace
+}  // namespace

@@ -113,4 +113,4 @@ TEST(SerializationTest, NegativeLengthsAreFormatErrors) {
     EXPECT_THROW(Serialization::ReadFromStream(list, strings), Karvo::FormatException);
 }
 
-} // namespace
+}  // namespace

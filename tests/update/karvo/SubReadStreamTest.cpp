@@ -55,8 +55,8 @@ TEST(SubReadStreamTest, SeekOriginsAreRelativeToTheWindow) {
         int firstByte;  // -1: nothing to read there
     };
     const Case kCases[] = {
-        {3, SeekOrigin::Begin, 3, 23},   {2, SeekOrigin::Current, 5, 25}, {-4, SeekOrigin::End, 6, 26},
-        {0, SeekOrigin::End, 10, -1},    {5, SeekOrigin::End, 15, -1},    {-2, SeekOrigin::Current, 13, -1},
+        {3, SeekOrigin::Begin, 3, 23}, {2, SeekOrigin::Current, 5, 25}, {-4, SeekOrigin::End, 6, 26},
+        {0, SeekOrigin::End, 10, -1},  {5, SeekOrigin::End, 15, -1},    {-2, SeekOrigin::Current, 13, -1},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(s->Seek(c.offset, c.origin), c.position);
@@ -86,4 +86,4 @@ TEST(SubReadStreamTest, ReadOnlyAndClosingTwiceIsHarmless) {
     EXPECT_THROW(s->ReadByte(), engine::io::ObjectDisposedException);
 }
 
-} // namespace
+}  // namespace

@@ -56,8 +56,8 @@ TEST(UtilTest, CalculateProgress) {
         float expected;
     };
     const Case kCases[] = {
-        {0, 1, 5, 0, 1.0f}, {0.5f, 0.5f, 1, 4, 0.625f}, {0, 1, 0, 10, 0.0f}, {0.2f, 0.3f, 10, 10, 0.5f},
-        {0, 100, 1, 3, 100.0f / 3},
+        {0, 1, 5, 0, 1.0f},         {0.5f, 0.5f, 1, 4, 0.625f}, {0, 1, 0, 10, 0.0f},
+        {0.2f, 0.3f, 10, 10, 0.5f}, {0, 100, 1, 3, 100.0f / 3},
     };
     for (const Case& c : kCases)
         EXPECT_FLOAT_EQ(Util::CalculateProgress(c.start, c.scale, c.i, c.imax), c.expected) << c.i << "/" << c.imax;
@@ -66,8 +66,7 @@ TEST(UtilTest, CalculateProgress) {
 TEST(UtilTest, BigEndianBytesAndHashText) {
     EXPECT_EQ(Util::ToBigEndianByteArray(int32_t{-2}), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE}));
     EXPECT_EQ(Util::ToBigEndianByteArray(uint32_t{0x01020304}), (std::vector<uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(Util::ToBigEndianByteArray(int64_t{0x0102030405060708}),
-              (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Util::ToBigEndianByteArray(int64_t{0x0102030405060708}), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Util::ToBigEndianByteArray(int64_t{-1}), std::vector<uint8_t>(8, 0xFF));
     const uint8_t digest[] = {0x00, 0x0f, 0xa0, 0xff};
     EXPECT_EQ(Util::HashToString(digest), "000fa0ff");
@@ -100,4 +99,4 @@ TEST(UtilTest, SubArrayAndMapLookups) {
     EXPECT_EQ(Util::GetValueOrDefault(names, 2), "");
 }
 
-} // namespace
+}  // namespace

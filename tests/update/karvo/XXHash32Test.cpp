@@ -82,4 +82,4 @@ TEST(XXHash32Test, StreamFormNeedsReadAndSeek) {
     }
 }
 
-} // namespace
+}  // namespace

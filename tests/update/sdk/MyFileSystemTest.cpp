@@ -116,9 +116,8 @@ TEST_F(MyFileSystemTest, UnknownLocationIsDirectoryNotFound) {
 TEST_F(MyFileSystemTest, RefusesNamesThatAreNotPlainFileNames) {
     std::string victim = env_.dir().Write("victim.txt", "keep me");
     env_.dir().Write("data/download/ok", "ok");
-    const std::string kNames[] = {"",          ".",           "..",          "../../victim.txt", "../victim.txt",
-                                  "sub/x",     "..\\victim",  "a\\b",        victim,             std::string("a\0b", 3),
-                                  "/etc/passwd"};
+    const std::string kNames[] = {"",           ".",    "..",   "../../victim.txt",     "../victim.txt", "sub/x",
+                                  "..\\victim", "a\\b", victim, std::string("a\0b", 3), "/etc/passwd"};
     for (const std::string& name : kNames) {
         SCOPED_TRACE("name '" + name + "'");
         for (Location loc : {Location::Download, Location::Update, Location::Initial}) {
@@ -166,4 +165,4 @@ TEST(MyFileSystemDesktopTest, InitialIsTheStreamingAssetsFolderOffAndroid) {
     EXPECT_TRUE(fs.Exists(Location::Initial, "a.bin"));
 }
 
-} // namespace
+}  // namespace

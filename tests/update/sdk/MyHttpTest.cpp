@@ -146,4 +146,4 @@ TEST(MyHttpFakeTest, RangeHeaderAndNotFinishedState) {
     EXPECT_EQ(plain->ErrorMessage(), "Could not resolve host: cdn");
 }
 
-} // namespace
+}  // namespace

@@ -28,9 +28,10 @@ public:
         profile.persistentDataPath = dir_ / "data";
         engine_ = std::make_unique<engine::Engine>(
             engine::EngineOptions{.clock = std::make_shared<engine::ManualClock>(), .profile = profile});
-        engine_->log().messageReceived.AddListener([this](const std::string& text, const std::string&, engine::LogType t) {
-            if (t == engine::LogType::Error) errors.push_back(text);
-        });
+        engine_->log().messageReceived.AddListener(
+            [this](const std::string& text, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error) errors.push_back(text);
+            });
     }
 
     engine::Engine& engine() { return *engine_; }
@@ -45,4 +46,4 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-} // namespace update_tests
+}  // namespace update_tests

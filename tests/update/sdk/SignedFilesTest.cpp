@@ -72,7 +72,8 @@ TEST_F(SignedFilesTest, DamageLoadsAsNothing) {
         void (*damage)(const std::string& data, const std::string& sign);
     };
     const Case kCases[] = {
-        {"one byte appended", [](const std::string& d, const std::string&) { engine::io::File::AppendAllText(d, "x"); }},
+        {"one byte appended",
+         [](const std::string& d, const std::string&) { engine::io::File::AppendAllText(d, "x"); }},
         {"data cut short",
          [](const std::string& d, const std::string&) {
              auto b = engine::io::File::ReadAllBytes(d);
@@ -128,4 +129,4 @@ TEST_F(SignedFilesTest, TextHelpersWriteUtf8WithoutMarkAndReadLines) {
     EXPECT_EQ(reader.ReadLine(), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -22,9 +22,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const char* kPanel = R"({ "name": "Panel", "components": [ { "type": "Recorder", "fields": { "tag": "panel", "peer": "Panel/Ok" } } ],
+const char* kPanel =
+    R"({ "name": "Panel", "components": [ { "type": "Recorder", "fields": { "tag": "panel", "peer": "Panel/Ok" } } ],
   "children": [ { "name": "Ok", "components": [ { "type": "Recorder", "fields": { "tag": "ok" } } ] } ] })";
-const char* kTown = R"({ "name": "Town", "objects": [ { "name": "Square", "components": [ { "type": "Recorder", "fields": { "tag": "square" } } ] } ] })";
+const char* kTown =
+    R"({ "name": "Town", "objects": [ { "name": "Square", "components": [ { "type": "Recorder", "fields": { "tag": "square" } } ] } ] })";
 
 class BundleTest : public AssetTest {
 protected:
@@ -46,7 +48,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BundleTest, EveryAssetKindLoadsByPathIgnoringCaseAndKind) {
     auto b = AssetBundle::LoadFromFile(DemoFile());
@@ -202,7 +204,8 @@ TEST_F(BundleTest, AsyncLoadThatNeverArrivesStaysPendingAndAskingForItFinishesAt
 TEST_F(BundleTest, AsyncLoadOfAMissingOrDamagedFileFinishesWithoutABundleAndAnErrorLine) {
     auto missing = AssetBundle::LoadFromFileAsync(dir / "nope");
     io::File::WriteAllBytes(dir / "short", Bytes("CVBUNDLE"));
-    auto damaged = AssetBundle::LoadFromStreamAsync(std::make_shared<io::MemoryStream>(std::span<const uint8_t>(Bytes("CVBUNDLE"))));
+    auto damaged = AssetBundle::LoadFromStreamAsync(
+        std::make_shared<io::MemoryStream>(std::span<const uint8_t>(Bytes("CVBUNDLE"))));
     manual->FinishAll();
     Frame();
     EXPECT_TRUE(missing->isDone());

@@ -3,13 +3,12 @@
 // engine log's errors collected, and makers for small real assets (PNG, WAV, bundles).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetBundle.h"
@@ -40,13 +39,24 @@ inline std::vector<uint8_t> MakePng(int w, int h) {
 // A 16-bit PCM WAV holding `samples` (interleaved) at `rate`.
 inline std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int rate) {
     std::vector<uint8_t> out;
-    auto put = [&](uint32_t v, int width) { for (int i = 0; i < width; ++i) out.push_back(uint8_t(v >> (8 * i))); };
+    auto put = [&](uint32_t v, int width) {
+        for (int i = 0; i < width; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const uint32_t dataSize = uint32_t(samples.size() * 2);
-    tag("RIFF"); put(36 + dataSize, 4); tag("WAVE");
-    tag("fmt "); put(16, 4); put(1, 2); put(channels, 2); put(rate, 4); put(rate * channels * 2, 4);
-    put(channels * 2, 2); put(16, 2);
-    tag("data"); put(dataSize, 4);
+    tag("RIFF");
+    put(36 + dataSize, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataSize, 4);
     for (int16_t s : samples) put(uint16_t(s), 2);
     return out;
 }
@@ -78,4 +88,4 @@ protected:
     std::vector<std::string> errors;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -32,7 +32,7 @@ size_t EntryAt(const std::vector<uint8_t>& b, int i) {
     return at;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BundleFormat, WrittenIndexReadsBackWithKindsOffsetsAndName) {
     auto bytes = Sample();
@@ -45,7 +45,8 @@ TEST(BundleFormat, WrittenIndexReadsBackWithKindsOffsetsAndName) {
     EXPECT_EQ(index.entries[1].offset, 5u);
     EXPECT_EQ(index.entries[1].size, 16u);
     EXPECT_EQ(index.dataStart + index.dataSize, bytes.size());
-    EXPECT_EQ(std::string(bytes.begin() + index.dataStart + 5, bytes.begin() + index.dataStart + 21), "not really a png");
+    EXPECT_EQ(std::string(bytes.begin() + index.dataStart + 5, bytes.begin() + index.dataStart + 21),
+              "not really a png");
 }
 
 TEST(BundleFormat, KindsFollowTheExtension) {

@@ -33,10 +33,18 @@ public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void FixedUpdate() override { if (logFrames) Note("FixedUpdate"); }
-    void Update() override { if (logFrames) Note("Update"); }
-    void LateUpdate() override { if (logFrames) Note("LateUpdate"); }
-    void OnGUI() override { if (logFrames) Note("OnGUI"); }
+    void FixedUpdate() override {
+        if (logFrames) Note("FixedUpdate");
+    }
+    void Update() override {
+        if (logFrames) Note("Update");
+    }
+    void LateUpdate() override {
+        if (logFrames) Note("LateUpdate");
+    }
+    void OnGUI() override {
+        if (logFrames) Note("OnGUI");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationQuit() override { Note("Quit"); }
@@ -69,4 +77,4 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

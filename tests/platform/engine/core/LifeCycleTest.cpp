@@ -22,7 +22,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, ComponentAddedAtRunTimeWakesAtOnceAndEnablesBeforeItsFirstUpdate) {
     auto obj = SceneObject::Create("Host");
@@ -42,8 +42,8 @@ TEST_F(EngineTest, CompanionAddedInStartRunsItsFirstStepsInTheSameFrame) {
     s->logFrames = false;
     Take();
     Frame();
-    EXPECT_THAT(Take(), ElementsAre("boot.OnEnable", "boot.Start", "r.Awake", "boot.added", "child.OnEnable",
-                                    "child.Start"));
+    EXPECT_THAT(Take(),
+                ElementsAre("boot.OnEnable", "boot.Start", "r.Awake", "boot.added", "child.OnEnable", "child.Start"));
 }
 
 TEST_F(EngineTest, FirstSceneFromDataReadsFieldsThenWakesInTreeOrder) {

@@ -60,7 +60,7 @@ Routine AwaitOp(Journal& j, std::shared_ptr<AsyncOperation> op) {
     j.push_back("op done");
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(EngineTest, RoutineFirstStepRunsInsideStartAndNestedRunsToItsEndFirst) {
     auto host = SceneObject::Create("H")->AddComponent<Host>();
@@ -137,8 +137,9 @@ TEST_F(EngineTest, EndOfFrameFixedStepAndOperationWaits) {
 
 TEST_F(EngineTest, RoutineExceptionIsLoggedAsException) {
     std::vector<std::pair<std::string, LogType>> logged;
-    eng->log().messageReceived.AddListener(
-        [&](const std::string& t, const std::string&, LogType k) { logged.push_back({t, k}); });
+    eng->log().messageReceived.AddListener([&](const std::string& t, const std::string&, LogType k) {
+        logged.push_back({t, k});
+    });
     auto host = SceneObject::Create("H")->AddComponent<Host>();
     host->StartRoutine(Throws());
     Frame();

@@ -1,16 +1,15 @@
-#include "platform/engine/Application.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SettingsStore.h"
 #include "tests/platform/engine/device/DeviceFixture.h"
 
 using namespace engine;
+using ::testing::MatchesRegex;
 using testing_support::DeviceTest;
 using testing_support::TempDir;
-using ::testing::MatchesRegex;
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST(ApplicationPlatform, MobileAndEditorKinds) {
         bool mobile, editor;
     };
     const Case cases[] = {
-        {RuntimePlatform::Android, true, false},       {RuntimePlatform::IPhonePlayer, true, false},
+        {RuntimePlatform::Android, true, false},        {RuntimePlatform::IPhonePlayer, true, false},
         {RuntimePlatform::WindowsPlayer, false, false}, {RuntimePlatform::WindowsEditor, false, true},
         {RuntimePlatform::LinuxPlayer, false, false},   {RuntimePlatform::LinuxEditor, false, true},
     };
@@ -81,8 +80,8 @@ TEST(ApplicationPlatform, ParsesCommandLineNamesIgnoringCaseAndRejectsOthers) {
     };
     for (const Case& c : good) {
         SCOPED_TRACE(c.text);
-        RuntimePlatform out = RuntimePlatform::WindowsPlayer == c.expected ? RuntimePlatform::Android
-                                                                           : RuntimePlatform::WindowsPlayer;
+        RuntimePlatform out =
+            RuntimePlatform::WindowsPlayer == c.expected ? RuntimePlatform::Android : RuntimePlatform::WindowsPlayer;
         ASSERT_TRUE(ParsePlatform(c.text, out));
         EXPECT_EQ(out, c.expected);
     }
@@ -95,8 +94,9 @@ TEST(ApplicationPlatform, ParsesCommandLineNamesIgnoringCaseAndRejectsOthers) {
 }
 
 TEST(ApplicationPlatform, EveryPlatformNameParsesBackToItsPlatform) {
-    for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::WindowsPlayer,
-                              RuntimePlatform::WindowsEditor, RuntimePlatform::LinuxPlayer, RuntimePlatform::LinuxEditor}) {
+    for (RuntimePlatform p :
+         {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::WindowsPlayer,
+          RuntimePlatform::WindowsEditor, RuntimePlatform::LinuxPlayer, RuntimePlatform::LinuxEditor}) {
         RuntimePlatform out = p == RuntimePlatform::Android ? RuntimePlatform::LinuxEditor : RuntimePlatform::Android;
         ASSERT_TRUE(ParsePlatform(PlatformName(p), out)) << PlatformName(p);
         EXPECT_EQ(out, p);

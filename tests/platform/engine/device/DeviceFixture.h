@@ -29,4 +29,4 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

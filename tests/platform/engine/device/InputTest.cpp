@@ -1,5 +1,3 @@
-#include "platform/engine/Input.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +5,13 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/platform/engine/device/DeviceFixture.h"
 
 using namespace engine;
-using testing_support::DeviceTest;
 using ::testing::ElementsAre;
+using testing_support::DeviceTest;
 
 namespace {
 
@@ -112,7 +111,7 @@ TEST_F(InputTest, TypedTextAndMousePositionArriveAtTheNextFrame) {
     EXPECT_EQ(input().inputString(), "ab汉");
     EXPECT_EQ(input().mousePosition(), (Vec3{10, 20, 0}));
     Frame();
-    EXPECT_EQ(input().inputString(), "");                 // typed text lasts one frame
+    EXPECT_EQ(input().inputString(), "");                   // typed text lasts one frame
     EXPECT_EQ(input().mousePosition(), (Vec3{10, 20, 0}));  // the position stays
 }
 

@@ -1,5 +1,3 @@
-#include "platform/engine/MemoryStats.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/MemoryStats.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

@@ -1,5 +1,3 @@
-#include "platform/engine/Permissions.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Permissions.h"
 #include "tests/platform/engine/device/DeviceFixture.h"
 
 using namespace engine;
-using testing_support::DeviceTest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing_support::DeviceTest;
 using Policy = DesktopPermissions::Policy;
 
 namespace {

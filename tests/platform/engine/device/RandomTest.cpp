@@ -1,10 +1,10 @@
-#include "platform/engine/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <map>
 #include <vector>
+
+#include "platform/engine/Random.h"
 
 using engine::Random;
 

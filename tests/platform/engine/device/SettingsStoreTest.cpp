@@ -1,5 +1,3 @@
-#include "platform/engine/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -96,11 +95,9 @@ TEST_F(SettingsStoreTest, EachGetterSeesOnlyItsOwnKindAndOtherwiseGivesTheFallba
     };
     // Fallbacks are -1, -1.5 and "none".
     const Case cases[] = {
-        {"i", 7, -1.5f, "none"},
-        {"f", -1, 2.5f, "none"},
-        {"s", -1, -1.5f, "text"},
-        {"digits", -1, -1.5f, "12"},   // a text of digits is no integer
-        {"whole", -1, 3.0f, "none"},   // a whole real stays a real
+        {"i", 7, -1.5f, "none"},       {"f", -1, 2.5f, "none"},
+        {"s", -1, -1.5f, "text"},      {"digits", -1, -1.5f, "12"},  // a text of digits is no integer
+        {"whole", -1, 3.0f, "none"},                                 // a whole real stays a real
         {"absent", -1, -1.5f, "none"},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -43,9 +43,7 @@ std::string MakeData() {
     return s;
 }
 
-void Shell(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 std::string Bytes(const WebRequest& r) { return std::string(r.data().begin(), r.data().end()); }
 
@@ -99,9 +97,9 @@ TEST_F(WebRequestIntegration, RangedGetAnswers206WithExactlyTheBytesAsked) {
         EXPECT_EQ(req->responseCode(), 206);
         ASSERT_EQ(req->data().size(), c.count);
         EXPECT_TRUE(Bytes(*req) == data_->substr(c.first, c.count)) << "bytes differ";
-        EXPECT_EQ(req->GetResponseHeader("content-range"),
-                  "bytes " + std::to_string(c.first) + "-" + std::to_string(c.first + c.count - 1) + "/" +
-                      std::to_string(kDataSize));
+        EXPECT_EQ(req->GetResponseHeader("content-range"), "bytes " + std::to_string(c.first) + "-" +
+                                                               std::to_string(c.first + c.count - 1) + "/" +
+                                                               std::to_string(kDataSize));
         EXPECT_EQ(req->downloadedBytes(), c.count);
     }
 }
@@ -272,8 +270,10 @@ TEST(WebRequestTls, SelfSignedServerIsTrustedOnlyWithTheExtraCaFile) {
     TempDir root;
     root.Write("secret.txt", "over tls");
     std::string cert = dir / "cert.pem", key = dir / "key.pem";
-    Shell("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
-        "-keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1");
+    Shell(
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
+        "-keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1");
     Nginx nginx({root.str(), cert, key});
     Engine engine{EngineOptions{.clock = std::make_shared<ManualClock>()}};
 
@@ -300,4 +300,4 @@ TEST(WebRequestTls, SelfSignedServerIsTrustedOnlyWithTheExtraCaFile) {
     EXPECT_THROW(backend->SetExtraCaFile(dir / "absent.pem"), std::runtime_error);
 }
 
-} // namespace
+}  // namespace

@@ -51,8 +51,8 @@ TEST_F(FakeWeb, AnswerAppearsAtTheNextFrameOnly) {
     auto op = req->Send();
     int completions = 0;
     op->completed.AddListener([&](AsyncOperation&) { ++completions; });
-    fake_->Respond(fake_->last(), 206, {{"Content-Range", "bytes 0-3/10"}, {"Set-Cookie", "a=1"}, {"set-cookie", "b=2"}},
-                   "abcd");
+    fake_->Respond(fake_->last(), 206,
+                   {{"Content-Range", "bytes 0-3/10"}, {"Set-Cookie", "a=1"}, {"set-cookie", "b=2"}}, "abcd");
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(req->result(), WebResult::InProgress);
     EXPECT_EQ(completions, 0);
@@ -149,4 +149,4 @@ TEST_F(FakeWeb, MisuseIsRefusedWithAClearError) {
     EXPECT_THROW(WebRequest::Get("http://x/")->Send(unowned), std::logic_error);
 }
 
-} // namespace
+}  // namespace

@@ -24,4 +24,4 @@ inline bool StepUntilDone(engine::Engine& engine, const engine::AsyncOperation& 
     return true;
 }
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -14,7 +14,10 @@ TEST(WebText, FormUrlEncodeKeepsOrderAndEscapesEverythingButTheSafeSet) {
 }
 
 TEST(WebText, PercentDecodeLeavesBrokenEscapesAlone) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (const Case& c : {Case{"/a%20b", "/a b"}, Case{"%2f%2F", "//"}, Case{"100%", "100%"}, Case{"%4", "%4"},
                           Case{"%zz1", "%zz1"}, Case{"%E4%B8%AD", "中"}, Case{"+", "+"}})
         EXPECT_EQ(PercentDecode(c.in), c.out) << c.in;
