@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libimgui-dev libsdl2-dev fonts-noto-cjk libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   nginx-light aria2 zip unzip openssl curl libspdlog-dev
 )
 
