@@ -3,7 +3,7 @@
 #include "app/bridge/Util.h"
 #include "app/host/LuaConst.h"
 #include "app/host/LuaLoader.h"
-#include "app/lua/RegisterApp.h"
+#include "app/lua/ScriptInterface.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/LuaLooper.h"

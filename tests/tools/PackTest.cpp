@@ -33,7 +33,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const fs::path kDemo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "demo";
+// The source tree comes from the build: __FILE__ may be relative to the build folder (ccache).
+const fs::path kDemo = fs::path(CORVANE_SOURCE_DIR) / "examples" / "demo";
 const std::string kPassword = "demo-only-pass1";
 
 pack::PackResult PackDemo(const std::string& out, pack::ScriptCompiler* compiler) {

@@ -10,8 +10,7 @@
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "platform/engine/assets/ManualAsyncBackend.h"
-#include "platform/engine/lua/RegisterAssetTypes.h"
-#include "platform/engine/lua/RegisterEngineTypes.h"
+#include "platform/engine/lua/EngineBindings.h"
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
 #include "platform/lua/LuaState.h"
@@ -71,8 +70,9 @@ protected:
         eng = std::make_unique<engine::Engine>(o);
         res::ResourceManager::DestroySingleton();
         lua = std::make_unique<engine::lua::LuaState>();
-        engine::lua::RegisterEngineTypes(lua->classes());
-        engine::lua::RegisterAssetTypes(lua->classes());
+        for (auto bind : {engine::lua::BindObject, engine::lua::BindComponent, engine::lua::BindSceneObject,
+                          engine::lua::BindTextAsset, engine::lua::BindAudioClip, engine::lua::BindAudioSource})
+            bind(lua->classes());
         lua->DoString(kRecorder);
         host = engine::SceneObject::Create("Host");
         mgr = host->AddComponent<Pevrin::ResourceManager>();

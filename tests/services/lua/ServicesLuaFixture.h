@@ -10,11 +10,10 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/lua/RegisterEngineTypes.h"
+#include "platform/engine/lua/EngineBindings.h"
 #include "platform/engine/web/FakeWebBackend.h"
 #include "platform/lua/LuaState.h"
-#include "services/lua/RegisterAds.h"
-#include "services/lua/RegisterServices.h"
+#include "services/lua/ServicesBindings.h"
 #include "tests/support/TempDir.h"
 
 namespace services_lua_test {
@@ -33,9 +32,14 @@ protected:
         eng->log().messageReceived.AddListener(
             [this](const std::string& text, const std::string&, engine::LogType) { logs.push_back(text); });
         lua = std::make_unique<engine::lua::LuaState>();
-        engine::lua::RegisterEngineTypes(lua->classes());
-        corvane::services::RegisterServicesClasses(lua->classes());
-        corvane::services::RegisterAdsClasses(lua->classes());
+        auto& classes = lua->classes();
+        engine::lua::BindObject(classes);
+        engine::lua::BindComponent(classes);
+        engine::lua::BindSceneObject(classes);
+        using namespace corvane::services;
+        for (auto bind : {BindMD5ToolsMgr, BindNetTimersMgr, BindGroMoreMgr, BindTapMgr, BindWordFilter,
+                          BindAppVerionsMgr, BindServerMgr, BindDateTime})
+            bind(classes);
     }
     ~ServicesLuaTest() override {
         lua.reset();

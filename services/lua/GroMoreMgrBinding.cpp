@@ -1,7 +1,6 @@
-#include "services/lua/RegisterAds.h"
-
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/lua/ClassBuilder.h"
@@ -10,7 +9,7 @@
 #include "services/ads/Example.h"
 #include "services/ads/Example_FullAds.h"
 #include "services/ads/GroMoreMgr.h"
-#include "services/publisher/TapMgr.h"
+#include "services/lua/ServicesBindings.h"
 
 namespace corvane::services {
 
@@ -33,7 +32,7 @@ auto ControllerProperty(std::shared_ptr<Controller> GroMoreMgr::*field, const ch
 
 }  // namespace
 
-void RegisterAdsClasses(engine::lua::ClassRegistry& classes) {
+void BindGroMoreMgr(engine::lua::ClassRegistry& classes) {
     auto [getReward, setReward] = ControllerProperty(&GroMoreMgr::rewardVideoAdExample, "rewardVideoAdExample");
     auto [getFull, setFull] = ControllerProperty(&GroMoreMgr::example_FullAds, "example_FullAds");
     classes.Class<GroMoreMgr>("GroMoreMgr")
@@ -48,17 +47,6 @@ void RegisterAdsClasses(engine::lua::ClassRegistry& classes) {
         .StaticField("instance", &GroMoreMgr::instance)
         .Property("rewardVideoAdExample", getReward, setReward)
         .Property("example_FullAds", getFull, setFull);
-
-    classes.Class<TapMgr>("TapMgr")
-        .Base<engine::Component>()
-        .Method("InitSDK", &TapMgr::InitSDK)
-        .Method("StartCheckCompliance", &TapMgr::StartCheckCompliance)
-        .Method("TapCheck", &TapMgr::TapCheck)
-        .Method("MainStartCheckCompliance", &TapMgr::MainStartCheckCompliance)
-        .Method("SetUserCustomEvent", &TapMgr::SetUserCustomEvent)
-        .Method("SetUserCustomPayment", &TapMgr::SetUserCustomPayment)
-        .StaticField("instance", &TapMgr::instance)
-        .Field("hasCheckedCompliance", &TapMgr::hasCheckedCompliance);
 }
 
 }  // namespace corvane::services

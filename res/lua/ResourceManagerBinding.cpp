@@ -1,9 +1,9 @@
 #include <stdexcept>
 
-#include "app/lua/RegisterApp.h"
-#include "app/sound/SoundManager.h"
+#include "platform/engine/Component.h"
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassRegistry.h"
+#include "res/lua/ResBindings.h"
 #include "res/script/ResourceManager.h"
 
 namespace corvane {
@@ -26,22 +26,7 @@ ResourceManager::LoadAssetType AssetTypeOf(const ClassInfo* type) {
 
 }  // namespace
 
-void RegisterSoundManagerClass(engine::lua::ClassRegistry& classes) {
-    classes.Class<SoundManager>("SoundManager")
-        .Base<engine::Component>()
-        .Method("ProLoadingSoundAssetBound", &SoundManager::ProLoadingSoundAssetBound)
-        .Method("PlayBacksound", &SoundManager::PlayBacksound)
-        .Method("CanPlaySoundEffect", &SoundManager::CanPlaySoundEffect)
-        .Method("Play", &SoundManager::Play)
-        .Method("PlayVoice", &SoundManager::PlayVoice)
-        .Method("StopEffect", &SoundManager::StopEffect)
-        .Method("StopVoice", &SoundManager::StopVoice)
-        .Method("StopBackGround", &SoundManager::StopBackGround)
-        .Method("PlayClip", &SoundManager::PlayClip)
-        .Method("PlayVoiceClip", &SoundManager::PlayVoiceClip);
-}
-
-void RegisterResourceManagerClass(engine::lua::ClassRegistry& classes) {
+void BindResourceManager(engine::lua::ClassRegistry& classes) {
     using Objects = std::vector<ResourceManager::ObjectPtr>;
     classes.Class<ResourceManager>("Pevrin.ResourceManager")
         .Base<engine::Component>()

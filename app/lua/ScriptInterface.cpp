@@ -1,0 +1,67 @@
+// The scripts' view of the host, in registration order: one call per bound class or kind.
+// Adding a class means adding its binding file (a Bind<Class> beside the code it binds) and
+// one line here. A base may be bound before or after the classes that name it.
+#include "app/lua/ScriptInterface.h"
+
+#include "app/lua/AppBindings.h"
+#include "log/lua/LogBindings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/lua/EngineBindings.h"
+#include "platform/engine/text/Format.h"
+#include "platform/lua/ClassRegistry.h"
+#include "res/lua/ResBindings.h"
+#include "services/lua/ServicesBindings.h"
+
+namespace corvane {
+
+void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
+    using namespace engine::lua;
+    using namespace corvane::services;
+    auto& eng = engine::Engine::Current();
+    const double start = eng.time().realtimeSinceStartup();
+
+    // The host's global classes.
+    BindLuaProfiler(classes);
+    BindAppClientDefineConst(classes);
+    BindLuaHelper(classes);
+    BindAppMainManager(classes);
+    BindSoundManager(classes);
+    // PageView: bound here once the interface widgets exist.
+    BindMD5ToolsMgr(classes);
+    BindNetTimersMgr(classes);
+    BindGroMoreMgr(classes);
+    BindTapMgr(classes);
+    BindWordFilter(classes);
+    BindAppVerionsMgr(classes);
+    BindServerMgr(classes);
+
+    // Language library.
+    BindDateTime(classes);
+
+    // Engine core.
+    BindObject(classes);
+    BindComponent(classes);
+    BindSceneObject(classes);
+    BindTextAsset(classes);
+    BindAudioClip(classes);
+    BindAudioSource(classes);
+
+    // Interface toolkit.
+
+    // Recycling scroll list: scroller, cell views, script adapter.
+    // (bound here by the scroll list's own binding files)
+
+    // Bridge utilities and the script-side resource manager.
+    BindUtil(classes);
+    BindLuaBehaviour(classes);
+    BindResourceManager(classes);
+    BindLevelPrint(classes);
+
+    // Tweening library: enumerations, manager, tweens, sequences.
+    // (bound here by the tweening library's own binding files)
+
+    eng.log().Message(
+        engine::text::Format("Register lua type cost time: {0}", eng.time().realtimeSinceStartup() - start));
+}
+
+}  // namespace corvane
