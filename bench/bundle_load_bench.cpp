@@ -11,9 +11,9 @@
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/AssetBundleCreateRequest.h"
 #include "platform/engine/assets/AsyncBackend.h"
+#include "platform/zip/ZipWriter.h"
 #include "tests/support/TempDir.h"
 #include "update/android/APKFileSystem.h"
-#include "update/pack/ZipWriter.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ struct Package {
             for (size_t k = 0; k < bytes.size(); k += 4096) bytes[k] = uint8_t(i + k);
             w.Add("Assets/Big/" + std::to_string(i) + ".bytes", bytes);
         }
-        corvane::pack::ZipWriter zip(path);
-        zip.AddBytes("assets/bundles/big", w.Finish(), corvane::pack::ZipWriter::Method::Store);
+        engine::zip::ZipWriter zip(path);
+        zip.AddBytes("assets/bundles/big", w.Finish(), engine::zip::ZipWriter::Method::Store);
         zip.Close();
     }
 };

@@ -1,11 +1,10 @@
 #include "app/update/UpdateManagrHelper.h"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "app/bootstrap/AppClientDefineConst.h"
 #include "app/bridge/Util.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/engine/web/WebRequestOperation.h"
+#include "platform/io/File.h"
 #include "platform/zip/ZipReader.h"
 #include "update/karvo/Settings.h"
 
@@ -240,7 +240,13 @@ void UpdateManagrHelper::OnVersion(const std::string&, const std::string& resVer
         const std::string zipDir = Eng().application().persistentDataPath() + "/Zip/";
         RemoveFolder(zipDir);
         source = FullPath(zipDir + Settings::LuaPackNewAppFix + ".zip");
-        std::ofstream(source, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        try {
+            engine::io::File::WriteAllBytes(source,
+                                            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        } catch (const std::exception& e) {
+            LevelPrint::ErrorMsg("the script archive cannot be copied out of the package to " + source + ": " +
+                                 e.what());
+        }
     }
     UnpackInto(source);
 }
@@ -257,39 +263,35 @@ void UpdateManagrHelper::UnpackInto(const std::string& source) {
 void UpdateManagrHelper::UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
                                         const std::string& Password) {
     while (!unZipDirecotyPath.empty() && unZipDirecotyPath.back() == '\\') unZipDirecotyPath.pop_back();
-    int error = 0;
-    zip_t* archive = zip_open(zipDirectoryPath.c_str(), ZIP_RDONLY, &error);
-    if (!archive) return;
-    if (!Password.empty()) zip_set_default_password(archive, Password.c_str());
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    std::error_code ec;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) break;
-        const std::string name = st.name ? st.name : "";
-        if (EscapesTarget(name)) continue;
-        const size_t slash = name.rfind('/');
-        const std::string dirPart = slash == std::string::npos ? "" : name.substr(0, slash);
-        const std::string filePart = slash == std::string::npos ? name : name.substr(slash + 1);
-        if (!dirPart.empty()) fs::create_directories(unZipDirecotyPath + "/" + dirPart, ec);
-        if (filePart.empty()) continue;
-        if (st.comp_size == 0) break;  // an empty entry ends the archive
-        fs::create_directories(unZipDirecotyPath, ec);
-        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!entry) break;
-        FILE* out = std::fopen((unZipDirecotyPath + "/" + name).c_str(), "wb");
-        bool ok = out != nullptr;
-        while (ok) {
-            const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            ok = std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+    try {
+        engine::zip::ZipReader archive(zipDirectoryPath,
+                                       Password.empty() ? std::nullopt : std::optional<std::string>(Password));
+        std::error_code ec;
+        const auto& entries = archive.entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& name = entries[i].name;
+            if (EscapesTarget(name)) continue;
+            const size_t slash = name.rfind('/');
+            const std::string dirPart = slash == std::string::npos ? "" : name.substr(0, slash);
+            const std::string filePart = slash == std::string::npos ? name : name.substr(slash + 1);
+            if (!dirPart.empty()) fs::create_directories(unZipDirecotyPath + "/" + dirPart, ec);
+            if (filePart.empty()) continue;
+            if (entries[i].compressedSize == 0) break;  // an empty entry ends the archive
+            fs::create_directories(unZipDirecotyPath, ec);
+            engine::zip::ZipEntryStream entry = archive.Open(i);
+            FILE* out = std::fopen((unZipDirecotyPath + "/" + name).c_str(), "wb");
+            bool ok = out != nullptr;
+            while (ok) {
+                const size_t n = entry.Read(buffer);
+                if (n == 0) break;
+                ok = std::fwrite(buffer.data(), 1, n, out) == n;
+            }
+            if (out) std::fclose(out);
+            if (!ok) break;
         }
-        if (out) std::fclose(out);
-        zip_fclose(entry);
-        if (!ok) break;
+    } catch (const engine::zip::ZipError&) {
+        // The unpack ends where the archive failed; what was written stays.
     }
-    zip_discard(archive);
 }
 
 void UpdateManagrHelper::Update() {

@@ -92,54 +92,42 @@ std::string ZipReader::Describe(std::string_view entry) const {
     return "entry '" + std::string(entry) + "' of zip archive '" + path_ + "'";
 }
 
+ZipEntryStream ZipReader::Open(size_t index) const {
+    if (index >= entries_.size()) throw ZipError("zip archive '" + path_ + "' has no entry #" + std::to_string(index));
+    const ZipEntry& entry = entries_[index];
+    if (entry.encrypted && !password_) throw ZipError(Describe(entry.name) + " is encrypted and no password was given");
+    const auto i = static_cast<zip_uint64_t>(index);
+    zip_file_t* file = entry.encrypted ? zip_fopen_index_encrypted(archive_, i, 0, password_->c_str())
+                                       : zip_fopen_index(archive_, i, 0);
+    if (file == nullptr) {
+        zip_error_t* err = zip_get_error(archive_);
+        const int code = zip_error_code_zip(err);
+        const std::string why = zip_error_strerror(err);
+        zip_error_clear(archive_);
+        if (code == ZIP_ER_WRONGPASSWD) throw ZipError("wrong password for " + Describe(entry.name));
+        throw ZipError("cannot open " + Describe(entry.name) + ": " + why);
+    }
+    return ZipEntryStream(file, Describe(entry.name), entry.size, entry.encrypted);
+}
+
+std::vector<uint8_t> ZipReader::ReadAt(size_t index) const {
+    ZipEntryStream stream = Open(index);
+    std::vector<uint8_t> bytes(entries_[index].size);
+    size_t got = 0;
+    uint8_t spare;
+    for (;;) {
+        std::span<uint8_t> into = got < bytes.size() ? std::span<uint8_t>(bytes).subspan(got) : std::span(&spare, 1);
+        const size_t n = stream.Read(into);
+        if (n == 0) break;
+        got += n;
+    }
+    return bytes;
+}
+
 std::vector<uint8_t> ZipReader::Read(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) throw ZipError(Describe(name) + " does not exist");
-    const ZipEntry& entry = entries_[it->second];
-    if (entry.encrypted && !password_) throw ZipError(Describe(name) + " is encrypted and no password was given");
-
-    auto index = static_cast<zip_uint64_t>(it->second);
-    zip_file_t* file = entry.encrypted ? zip_fopen_index_encrypted(archive_, index, 0, password_->c_str())
-                                       : zip_fopen_index(archive_, index, 0);
-    if (file == nullptr) {
-        zip_error_t* err = zip_get_error(archive_);
-        int code = zip_error_code_zip(err);
-        std::string why = zip_error_strerror(err);
-        zip_error_clear(archive_);
-        if (code == ZIP_ER_WRONGPASSWD) throw ZipError("wrong password for " + Describe(name));
-        throw ZipError("cannot open " + Describe(name) + ": " + why);
-    }
-
-    std::vector<uint8_t> bytes(entry.size);
-    uint64_t got = 0;
-    for (;;) {
-        // Read one byte past the expected size so a short or long entry cannot hide.
-        uint8_t spare;
-        uint8_t* dst = got < bytes.size() ? bytes.data() + got : &spare;
-        uint64_t want = got < bytes.size() ? bytes.size() - got : 1;
-        zip_int64_t n = zip_fread(file, dst, want);
-        if (n < 0) {
-            int code = zip_error_code_zip(zip_file_get_error(file));
-            std::string why = zip_file_strerror(file);
-            zip_fclose(file);
-            // A wrong password can pass the one-byte check at open; what it decrypts is then
-            // garbage that the inflater or the final CRC check rejects.
-            if (entry.encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA))
-                throw ZipError("wrong password for " + Describe(name) + " (or the entry is corrupt: " + why + ")");
-            throw ZipError("cannot read " + Describe(name) + ": " + why);
-        }
-        if (n == 0) break;  // the end, with every check passed
-        if (got >= bytes.size()) {
-            zip_fclose(file);
-            throw ZipError("cannot read " + Describe(name) + ": more data than its recorded size");
-        }
-        got += static_cast<uint64_t>(n);
-    }
-    zip_fclose(file);
-    if (got != bytes.size())
-        throw ZipError("cannot read " + Describe(name) + ": " + std::to_string(got) + " of " +
-                       std::to_string(bytes.size()) + " bytes");
-    return bytes;
+    return ReadAt(it->second);
 }
 
 std::string ZipReader::ReadText(std::string_view name) const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/zip/ZipEntryStream.h"
 #include "platform/zip/ZipError.h"
 
 struct zip;
@@ -53,12 +54,16 @@ public:
     // encrypted without a password, the password is wrong, or the data is corrupt.
     std::vector<uint8_t> Read(std::string_view name) const;
     std::string ReadText(std::string_view name) const;
+    // The data of entries()[index], to read in chunks. Throws ZipError as Read does (an index
+    // out of range included); the stream must not outlive the reader.
+    ZipEntryStream Open(size_t index) const;
 
     void SetPassword(std::optional<std::string> password) { password_ = std::move(password); }
 
 private:
     void Close();
     std::string Describe(std::string_view entry) const;
+    std::vector<uint8_t> ReadAt(size_t index) const;
 
     std::string path_;
     std::optional<std::string> password_;

@@ -35,9 +35,9 @@ protected:
         WriteArchive(dir / "archive/_wyp.zip", {{"Main.lua", "-- v1"}});
         dir.Write("archive/_list", ListLine(dir / "archive/_wyp.zip", "_wyp.zip"));
         std::filesystem::remove(dir / "game.apk");
-        corvane::pack::ZipWriter apk(dir / "game.apk");
-        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", corvane::pack::ZipWriter::Method::Store);
-        apk.AddFile("assets/bundles/_list", dir / "archive/_list", corvane::pack::ZipWriter::Method::Store);
+        engine::zip::ZipWriter apk(dir / "game.apk");
+        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", engine::zip::ZipWriter::Method::Store);
+        apk.AddFile("assets/bundles/_list", dir / "archive/_list", engine::zip::ZipWriter::Method::Store);
         apk.Close();
         // The server: scripts "v2".
         WriteArchive(dir / "site/_wyp.zip", {{"Main.lua", "-- v2"}, {"Logic/Game.lua", "-- game v2"}});

@@ -11,14 +11,15 @@
 #include "platform/engine/assets/AssetDecoder.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "platform/io/File.h"
+#include "platform/zip/ZipWriter.h"
 #include "update/karvo/ContentList.h"
 #include "update/karvo/Settings.h"
 #include "update/karvo/Util.h"
-#include "update/pack/ZipWriter.h"
 
 namespace corvane::pack {
 
 namespace fs = std::filesystem;
+using engine::zip::ZipWriter;
 
 namespace {
 

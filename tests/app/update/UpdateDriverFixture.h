@@ -18,8 +18,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/zip/ZipWriter.h"
 #include "tests/support/TempDir.h"
-#include "update/pack/ZipWriter.h"
 
 namespace testing_support {
 
@@ -33,11 +33,11 @@ struct ArchiveEntry {
 
 inline void WriteArchive(const std::string& path, const std::vector<ArchiveEntry>& entries) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    corvane::pack::ZipWriter zip(path);
+    engine::zip::ZipWriter zip(path);
     for (const auto& e : entries) {
         zip.SetPassword(e.encrypted ? std::optional<std::string>(kArchivePassword) : std::nullopt);
         zip.AddBytes(e.name, std::span(reinterpret_cast<const uint8_t*>(e.content.data()), e.content.size()),
-                     e.encrypted ? corvane::pack::ZipWriter::Method::Deflate : corvane::pack::ZipWriter::Method::Store);
+                     e.encrypted ? engine::zip::ZipWriter::Method::Deflate : engine::zip::ZipWriter::Method::Store);
     }
     zip.Close();
 }
@@ -69,8 +69,8 @@ protected:
     void WritePackage(const std::vector<ArchiveEntry>& entries) {
         WriteArchive(dir / "archive/_wyp.zip", entries);
         std::filesystem::remove(dir / "game.apk");
-        corvane::pack::ZipWriter apk(dir / "game.apk");
-        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", corvane::pack::ZipWriter::Method::Store);
+        engine::zip::ZipWriter apk(dir / "game.apk");
+        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", engine::zip::ZipWriter::Method::Store);
         apk.Close();
     }
 

@@ -10,9 +10,9 @@
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
 #include "platform/io/IoErrors.h"
+#include "platform/zip/ZipWriter.h"
 #include "res/files/AssetBundlerLoader.h"
 #include "tests/support/TempDir.h"
-#include "update/pack/ZipWriter.h"
 
 using namespace com::tolva::plugin::res;
 using KarvoSDK::Location;
@@ -36,9 +36,9 @@ protected:
         const bool android = GetParam() == engine::RuntimePlatform::Android;
         std::string package = dir / (android ? "game.apk" : "player");
         if (android) {
-            corvane::pack::ZipWriter zip(package);
+            engine::zip::ZipWriter zip(package);
             auto add = [&](const std::string& n, std::vector<uint8_t> b) {
-                zip.AddBytes("assets/bundles/" + n, b, corvane::pack::ZipWriter::Method::Store);
+                zip.AddBytes("assets/bundles/" + n, b, engine::zip::ZipWriter::Method::Store);
             };
             add("_build", std::vector<uint8_t>(kBuild, kBuild + strlen(kBuild)));
             add("ui", Bundle("ui", "packaged ui"));

@@ -1,8 +1,8 @@
 #pragma once
-// Writes a zip archive with libzip: entries stored or deflated, optionally encrypted with
-// AES-256 under a password. Entry times are fixed, so the same input gives the same archive.
-// The archive is written at Close (or destruction, which swallows errors); errors name the
-// archive and the entry.
+// Writes a zip archive (content packages, script archives, test fixtures) over libzip:
+// entries stored or deflated, optionally encrypted with AES-256 under a password. Entry times
+// are fixed, so the same input gives the same archive. The archive is written at Close;
+// destruction without Close discards it. Errors are ZipError naming the archive and the entry.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/zip/ZipError.h"
+
 struct zip;
 
-namespace corvane::pack {
+namespace engine::zip {
 
 class ZipWriter {
 public:
     enum class Method { Store, Deflate };
 
-    // Creates or replaces the archive at `path`; throws std::runtime_error naming it.
+    // Creates or replaces the archive at `path`; throws ZipError naming it.
     explicit ZipWriter(std::string path);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
@@ -40,4 +42,4 @@ private:
     std::deque<std::vector<uint8_t>> buffers_;  // kept until Close: libzip reads them then
 };
 
-}  // namespace corvane::pack
+}  // namespace engine::zip

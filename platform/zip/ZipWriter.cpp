@@ -1,10 +1,8 @@
-#include "update/pack/ZipWriter.h"
+#include "platform/zip/ZipWriter.h"
 
 #include <zip.h>
 
-#include <stdexcept>
-
-namespace corvane::pack {
+namespace engine::zip {
 
 namespace {
 constexpr time_t kFixedTime = 1577836800;  // 2020-01-01 00:00:00 UTC
@@ -18,7 +16,7 @@ ZipWriter::ZipWriter(std::string path) : path_(std::move(path)) {
         zip_error_init_with_code(&e, error);
         std::string why = zip_error_strerror(&e);
         zip_error_fini(&e);
-        throw std::runtime_error("cannot create the archive " + path_ + ": " + why);
+        throw ZipError("cannot create the archive " + path_ + ": " + why);
     }
 }
 
@@ -27,20 +25,19 @@ ZipWriter::~ZipWriter() {
 }
 
 void ZipWriter::Finish(int64_t index, const std::string& name, Method method) {
-    if (index < 0)
-        throw std::runtime_error("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
+    if (index < 0) throw ZipError("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
     const auto i = zip_uint64_t(index);
     if (zip_set_file_compression(archive_, i, method == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0 ||
         zip_file_set_mtime(archive_, i, kFixedTime, 0) != 0 ||
         (password_ && zip_file_set_encryption(archive_, i, ZIP_EM_AES_256, password_->c_str()) != 0))
-        throw std::runtime_error("archive " + path_ + ": cannot set up " + name + ": " + zip_strerror(archive_));
+        throw ZipError("archive " + path_ + ": cannot set up " + name + ": " + zip_strerror(archive_));
 }
 
 void ZipWriter::AddBytes(const std::string& name, std::span<const uint8_t> bytes, Method method) {
     buffers_.emplace_back(bytes.begin(), bytes.end());
     auto& b = buffers_.back();
     zip_source_t* src = zip_source_buffer(archive_, b.data(), b.size(), 0);
-    if (!src) throw std::runtime_error("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
+    if (!src) throw ZipError("archive " + path_ + ": cannot add " + name + ": " + zip_strerror(archive_));
     const int64_t index = zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) zip_source_free(src);
     Finish(index, name, method);
@@ -48,7 +45,7 @@ void ZipWriter::AddBytes(const std::string& name, std::span<const uint8_t> bytes
 
 void ZipWriter::AddFile(const std::string& name, const std::string& file, Method method) {
     zip_source_t* src = zip_source_file(archive_, file.c_str(), 0, -1);
-    if (!src) throw std::runtime_error("archive " + path_ + ": cannot read " + file + ": " + zip_strerror(archive_));
+    if (!src) throw ZipError("archive " + path_ + ": cannot read " + file + ": " + zip_strerror(archive_));
     const int64_t index = zip_file_add(archive_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) zip_source_free(src);
     Finish(index, name, method);
@@ -60,10 +57,10 @@ void ZipWriter::Close() {
         std::string why = zip_strerror(archive_);
         zip_discard(archive_);
         archive_ = nullptr;
-        throw std::runtime_error("cannot write the archive " + path_ + ": " + why);
+        throw ZipError("cannot write the archive " + path_ + ": " + why);
     }
     archive_ = nullptr;
     buffers_.clear();
 }
 
-}  // namespace corvane::pack
+}  // namespace engine::zip
