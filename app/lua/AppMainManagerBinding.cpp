@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "app/bootstrap/AppMainManager.h"
 #include "app/bootstrap/LoadingUIManager.h"
@@ -8,19 +10,36 @@
 #include "app/update/UpdateManagrHelper.h"
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassRegistry.h"
+#include "platform/lua/LuaErrors.h"
 #include "res/script/ResourceManager.h"
 #include "services/net/NetTimersMgr.h"
 
 namespace corvane {
 
+namespace {
+
+// A bootstrap field holding one manager type. Scripts see the manager as a component (its own
+// class may not be exposed) and may assign a component of that type, or nil.
+template <class Manager>
+void ManagerField(engine::lua::ClassBuilder<AppMainManager>& cls, const char* name,
+                  std::shared_ptr<Manager> AppMainManager::*field) {
+    cls.FieldWith(
+        name, [field](const AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.*field); },
+        [field, name](AppMainManager& m, const std::shared_ptr<engine::Component>& c) {
+            auto manager = std::dynamic_pointer_cast<Manager>(c);
+            if (c && !manager)
+                throw engine::lua::ArgumentError(std::string("AppMainManager.") + name + " takes a " +
+                                                 engine::lua::detail::Demangle(typeid(Manager)) +
+                                                 " component (or nil), not a " + c->TypeName());
+            m.*field = std::move(manager);
+        });
+}
+
+}  // namespace
+
 void BindAppMainManager(engine::lua::ClassRegistry& classes) {
-    // Managers that scripts reach through the bootstrap but whose own classes are not exposed
-    // appear as plain components.
-    auto asComponent = [](auto member) {
-        return [member](const AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.*member); };
-    };
-    classes.Class<AppMainManager>("AppMainManager")
-        .Base<engine::Component>()
+    auto cls = classes.Class<AppMainManager>("AppMainManager");
+    cls.Base<engine::Component>()
         .Method("GetResourceManager",
                 [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetResourceManager()); })
         .Method("GetLuaManager",
@@ -29,15 +48,13 @@ void BindAppMainManager(engine::lua::ClassRegistry& classes) {
                 [](AppMainManager& m) { return std::static_pointer_cast<engine::Component>(m.GetSoundManager()); })
         .Method("OnResourceInited", &AppMainManager::OnResourceInited)
         .Method("CheckExtractResource", &AppMainManager::CheckExtractResource)
-        .StaticField("Instance", &AppMainManager::Instance)
-        .Property("m_UpdateManagerHelper", asComponent(&AppMainManager::m_UpdateManagerHelper))
-        .Property("m_LuaMgr", asComponent(&AppMainManager::m_LuaMgr))
-        .Property("m_ResMgr", asComponent(&AppMainManager::m_ResMgr))
-        .Property("m_SoundMgr", asComponent(&AppMainManager::m_SoundMgr))
-        .Property("m_LoadingMgr", asComponent(&AppMainManager::m_LoadingMgr))
-        .Property(
-            "m_NetMgr", [](const AppMainManager& m) { return m.m_NetMgr; },
-            [](AppMainManager& m, std::shared_ptr<NetTimersMgr> n) { m.m_NetMgr = std::move(n); });
+        .StaticField("Instance", &AppMainManager::Instance);
+    ManagerField(cls, "m_UpdateManagerHelper", &AppMainManager::m_UpdateManagerHelper);
+    ManagerField(cls, "m_LuaMgr", &AppMainManager::m_LuaMgr);
+    ManagerField(cls, "m_ResMgr", &AppMainManager::m_ResMgr);
+    ManagerField(cls, "m_SoundMgr", &AppMainManager::m_SoundMgr);
+    ManagerField(cls, "m_LoadingMgr", &AppMainManager::m_LoadingMgr);
+    cls.Field("m_NetMgr", &AppMainManager::m_NetMgr);
 }
 
 }  // namespace corvane

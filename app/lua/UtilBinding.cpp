@@ -1,9 +1,10 @@
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/bridge/Util.h"
 #include "app/lua/AppBindings.h"
+#include "app/lua/BuildConfigMapConverter.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/lua/ScriptFormatArgs.h"
 #include "platform/lua/ClassBuilder.h"
@@ -63,43 +64,11 @@ int CallMethodFromLua(lua_State* L) {
     return 1;
 }
 
-// A JSON value as a Lua value: objects and arrays become tables.
-void PushJson(lua_State* L, const nlohmann::json& v) {
-    if (v.is_string())
-        lua_pushstring(L, v.get_ref<const std::string&>().c_str());
-    else if (v.is_boolean())
-        lua_pushboolean(L, v.get<bool>());
-    else if (v.is_number())
-        lua_pushnumber(L, v.get<double>());
-    else if (v.is_object() || v.is_array()) {
-        lua_newtable(L);
-        int i = 1;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (v.is_object())
-                lua_pushstring(L, it.key().c_str());
-            else
-                lua_pushinteger(L, i++);
-            PushJson(L, *it);
-            lua_settable(L, -3);
-        }
-    } else
-        lua_pushnil(L);
-}
-
 // Util.LoadBuildConfig(configPath, callback): the callback gets the map as a table.
-int LoadBuildConfigFromLua(lua_State* L) {
-    const std::string path = luaL_checkstring(L, 1);
-    engine::lua::LuaFunction callback = engine::lua::Converter<engine::lua::LuaFunction>::Get(L, 2);
+void LoadBuildConfig(const std::string& path, std::function<void(Pevrin::BuildConfigMapPtr)> callback) {
     Pevrin::Util::LoadBuildConfig(path, [callback](Pevrin::BuildConfigMapPtr map) {
-        if (callback.empty()) return;
-        lua_State* T = callback.thread();
-        if (!T) return;
-        PushJson(T, nlohmann::json(*map));
-        engine::lua::LuaTable table(T, -1);
-        lua_pop(T, 1);
-        callback.Invoke(table);
+        if (callback) callback(std::move(map));
     });
-    return 0;
 }
 
 }  // namespace
@@ -121,7 +90,8 @@ void BindUtil(engine::lua::ClassRegistry& classes) {
         .RawFunction("LogErrorFormat", &LogFormatted<&Pevrin::Util::LogErrorFormat>)
         .Function("CheckRuntimeFile", &Pevrin::Util::CheckRuntimeFile)
         .RawFunction("CallMethod", &CallMethodFromLua)
-        .RawFunction("LoadBuildConfig", &LoadBuildConfigFromLua)
+        .Function("ConvertToBuildConfigMap", &Pevrin::Util::ConvertToBuildConfigMap)
+        .Function("LoadBuildConfig", &LoadBuildConfig)
         .Function("CheckEnvironment", &Pevrin::Util::CheckEnvironment)
         .Function("createFile", &Pevrin::Util::createFile)
         .Function("loadFile", &Pevrin::Util::loadFile)

@@ -133,13 +133,13 @@ public:
     }
     template <class G, class S>
     ClassBuilder& Property(const std::string& name, G getter, S setter) {
-        using V = detail::Bare<typename detail::LastArg<typename detail::Signature<S>::Args>::type>;
-        auto set = [setter](lua_State* L, int self, int value) {
-            T& obj = Converter<T>::Get(L, self);
-            std::invoke(setter, obj, detail::AssignedValue<V>(L, value));
-        };
-        registry_.AddValue(cls_, name, MemberKind::Property, false, InstanceGetter(std::move(getter)), std::move(set));
-        return *this;
+        return Accessors(name, MemberKind::Property, std::move(getter), std::move(setter));
+    }
+    // A read-write field whose value crosses through a getter/setter pair (a field held as
+    // another type than scripts see); reflection reads it as a field.
+    template <class G, class S>
+    ClassBuilder& FieldWith(const std::string& name, G getter, S setter) {
+        return Accessors(name, MemberKind::Field, std::move(getter), std::move(setter));
     }
 
     template <class G>
@@ -163,6 +163,16 @@ public:
     }
 
 private:
+    template <class G, class S>
+    ClassBuilder& Accessors(const std::string& name, MemberKind kind, G getter, S setter) {
+        using V = detail::Bare<typename detail::LastArg<typename detail::Signature<S>::Args>::type>;
+        auto set = [setter](lua_State* L, int self, int value) {
+            T& obj = Converter<T>::Get(L, self);
+            std::invoke(setter, obj, detail::AssignedValue<V>(L, value));
+        };
+        registry_.AddValue(cls_, name, kind, false, InstanceGetter(std::move(getter)), std::move(set));
+        return *this;
+    }
     template <class G>
     static std::function<void(lua_State*, int)> InstanceGetter(G getter) {
         using R = decltype(std::invoke(getter, std::declval<T&>()));

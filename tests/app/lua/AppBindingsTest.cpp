@@ -158,3 +158,41 @@ TEST_F(AppBindingsTest, ShakeScreenMovesTheCameraForASecondAndPutsItBack) {
     EXPECT_EQ(cam->transform().localPosition, (engine::Vec3{0, 1, -10}));
     EXPECT_EQ(cam->transform().localEulerAngles, (engine::Vec3{0, 0, 0}));
 }
+
+TEST_F(AppBindingsTest, BootstrapManagerFieldsReadWriteAndReadAsFields) {
+    struct Case {
+        const char* field;
+        const char* typeName;
+    };
+    for (const Case& c :
+         {Case{"m_LuaMgr", "LuaManager"}, Case{"m_ResMgr", "ResourceManager"}, Case{"m_SoundMgr", "SoundManager"},
+          Case{"m_LoadingMgr", "LoadingUIManager"}, Case{"m_UpdateManagerHelper", "UpdateManagrHelper"}}) {
+        SCOPED_TRACE(c.field);
+        const std::string f = c.field;
+        // Reflection (CallMethod flag 1024) reads the same object as the field.
+        EXPECT_EQ(Text("local m = AppMainManager.Instance return tostring(Pevrin.Util.CallMethod(m, '" + f +
+                       "', 1024, {}) == m." + f + ")"),
+                  "true");
+        EXPECT_NE(Text("return tostring(AppMainManager.Instance." + f + ")").find(c.typeName), std::string::npos);
+        // Written back: nil, then the saved manager; a component of another kind is refused.
+        EXPECT_EQ(Text("local m = AppMainManager.Instance local keep = m." + f + " m." + f +
+                       " = nil local was = tostring(m." + f + ") m." + f + " = keep return was"),
+                  "nil");
+        EXPECT_NE(Text("local ok, e = pcall(function() AppMainManager.Instance." + f +
+                       " = AppMainManager.Instance end) return tostring(e)")
+                      .find(std::string("AppMainManager.") + c.field + " takes a"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(AppMainManager::Instance->m_LuaMgr && AppMainManager::Instance->m_SoundMgr);
+    Lua().DoString("AppMainManager.Instance.m_SoundMgr = nil");
+    EXPECT_EQ(AppMainManager::Instance->m_SoundMgr, nullptr);
+}
+
+TEST_F(AppBindingsTest, BuildConfigMapFromAScript) {
+    EXPECT_EQ(Text("local m = Pevrin.Util.ConvertToBuildConfigMap('{\"appVer\":\"1.2\",\"n\":3,\"on\":true}') "
+                   "return m.appVer .. ' ' .. m.n .. ' ' .. tostring(m.on)"),
+              "1.2 3 true");
+    EXPECT_NE(Text("local ok, e = pcall(Pevrin.Util.ConvertToBuildConfigMap, '[1]') return tostring(e)")
+                  .find("not a JSON object"),
+              std::string::npos);
+}
