@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/io/IoErrors.h"
 #include "platform/io/MemoryStream.h"
 #include "update/android/CentralDirectoryFileHeader.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kWindow = 32;
 constexpr uint16_t kAllOnes16 = 0xFFFF;
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFFu;
+constexpr uint16_t kStored = 0;  // compression method of an entry kept as it is
 
 // A record that runs past the end of the file is as good as no record at all.
 template <class Record>
@@ -77,7 +79,9 @@ std::optional<DirectoryLocation> FindDirectory(Stream& stream) {
 
 // The entry's name below the base folder, or nothing when the entry is not indexed.
 std::optional<std::string> IndexedName(const CentralDirectoryFileHeader& h, const std::string& basePath) {
-    if (h.compressedSize != h.uncompressedSize) return std::nullopt;
+    // Only stored entries can be read in place. A deflated entry can have equal sizes (a tiny
+    // file that does not shrink), so the method decides, the sizes only confirm it.
+    if (h.compressionMethod != kStored || h.compressedSize != h.uncompressedSize) return std::nullopt;
     std::string name = h.filename;
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty() || name.back() == '/') return std::nullopt;
@@ -89,6 +93,14 @@ std::optional<std::string> IndexedName(const CentralDirectoryFileHeader& h, cons
         name.erase(0, basePath.size());
     }
     return name;
+}
+
+void WarnDataPastEnd(const std::string& entry, int64_t start, int64_t size, int64_t length) {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine) return;
+    engine->log().Warning("Package entry '" + entry + "' is left out: its " + std::to_string(size) +
+                          " bytes from offset " + std::to_string(start) + " would end past the end of the package (" +
+                          std::to_string(length) + " bytes); rebuild the package");
 }
 
 }  // namespace
@@ -146,6 +158,12 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
         if (!TryRead<LocalFileHeader>(packageReader)) continue;
         // A local header whose name and extra field run past the end of the file is cut short too.
         if (stream.Position() > length) continue;
+        // Data that would end past the file (a size left at all ones by a Zip64 entry without its
+        // extra field, a damaged size) would read on into whatever follows: not indexed.
+        if (header->uncompressedSize < 0 || header->uncompressedSize > length - stream.Position()) {
+            WarnDataPastEnd(header->filename, stream.Position(), header->uncompressedSize, length);
+            continue;
+        }
         if (!result.Add(*name, FileInfo{stream.Position(), header->uncompressedSize}))
             throw Karvo::FormatException("The package holds the entry '" + *name +
                                          "' twice (letter case ignored) under 'assets/" + basePath + "'");

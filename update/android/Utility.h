@@ -21,8 +21,10 @@ public:
     static bool SeekSignatureBackward(engine::io::Stream& stream, uint32_t signature);
 
     // Adds every stored entry below "assets/" + basePath (a normalised base folder: "" or
-    // ending in "/"), named relative to it, to `result`. Folders, deflated entries,
-    // "assets/bin/..." and entries whose local header is missing or cut short are left out. A package
+    // ending in "/"), named relative to it, to `result`. Folders, entries not stored (compression
+    // method other than 0, or sizes that differ), "assets/bin/...", entries whose local header is
+    // missing or cut short, and entries whose data would end past the file (a warning names
+    // each of those) are left out. A package
     // without a usable end record, a split archive or an inconsistent Zip64 record adds
     // nothing. A name found twice (letter case ignored) throws Karvo::FormatException.
     static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result);

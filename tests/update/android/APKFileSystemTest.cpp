@@ -1,5 +1,6 @@
-// The package reader over real zip files made by the zip tool: what is indexed under a base
-// folder, letter case, Zip64, comments, duplicates, and reading entries in place.
+// The package reader over real zip files made by the zip tool and by Python's zipfile: what is
+// indexed under a base folder, letter case, Zip64, comments, duplicates, entries that are not
+// stored or whose sizes run past the file, and reading entries in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/io/IoErrors.h"
 #include "tests/update/android/PackageFixture.h"
 #include "update/android/APKFileSystem.h"
@@ -171,6 +173,81 @@ TEST(APKFileSystemZipTest, NotAZipGivesAnEmptyIndex) {
     PackageBuilder pkg;
     std::string path = pkg.dir().Write("plain.txt", std::string(5000, 'x'));
     EXPECT_TRUE(APKFileSystem(path, "bundles").GetFiles().empty());
+}
+
+// Archives written by Python's zipfile, then, where a case needs a damaged record, patched in
+// place: the central header of NAME gets both sizes set to SIZE (no Zip64 field added).
+const char* const kPatchCentralSizes = R"(
+import struct, zipfile
+def patch_central_sizes(name, size):
+    data = bytearray(open(ZIP, 'rb').read())
+    at = data.find(b'PK\x01\x02')
+    while at >= 0:
+        length = struct.unpack_from('<H', data, at + 28)[0]
+        if data[at + 46:at + 46 + length] == name.encode():
+            struct.pack_into('<II', data, at + 20, size, size)
+            open(ZIP, 'wb').write(data)
+            return
+        at = data.find(b'PK\x01\x02', at + 4)
+    raise SystemExit('no central header for ' + name)
+)";
+
+class PythonZipTest : public ::testing::Test {
+protected:
+    PythonZipTest() {
+        engine_.log().messageReceived.AddListener(
+            [this](const std::string& text, const std::string&, engine::LogType type) {
+                if (type == engine::LogType::Warning) warnings_ += text + "\n";
+            });
+    }
+    engine::Engine engine_;
+    PackageBuilder pkg_;
+    std::string warnings_;
+};
+
+TEST_F(PythonZipTest, DeflatedEntryWhoseSizesAreEqualIsNotIndexed) {
+    // Deflate leaves a short text about as long as it was: look for one it leaves exactly as long.
+    pkg_.Python(std::string(kPatchCentralSizes) + R"(
+import io
+def deflated_size(data):
+    with zipfile.ZipFile(io.BytesIO(), 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('x', data)
+        return z.getinfo('x').compress_size
+data = next(d for d in (b'metadata-' + b'x' * k for k in range(1, 500)) if deflated_size(d) == len(d))
+with zipfile.ZipFile(ZIP, 'w') as z:
+    z.writestr('assets/bundles/stored.txt', b'stored bytes', zipfile.ZIP_STORED)
+    z.writestr('assets/bundles/meta.txt', data, zipfile.ZIP_DEFLATED)
+    info = z.getinfo('assets/bundles/meta.txt')
+    assert info.compress_size == info.file_size and info.compress_type == zipfile.ZIP_DEFLATED
+)");
+    APKFileSystem apk(pkg_.Path(), "bundles");
+    EXPECT_EQ(Names(apk), (std::set<std::string>{"stored.txt"}));
+    EXPECT_EQ(ReadAll(*apk.OpenRead("stored.txt")), "stored bytes");
+}
+
+TEST_F(PythonZipTest, EntryWhoseDataWouldEndPastTheFileIsLeftOutWithAWarningNamingIt) {
+    struct Case {
+        const char* what;
+        const char* size;
+    };
+    // A Zip64 entry whose extra field is missing keeps all ones as its sizes; a damaged size
+    // runs past the end as well. Either would read on into the central directory and beyond.
+    for (const Case& c : {Case{"zip64 without its extra field", "0xFFFFFFFF"}, Case{"data past the end", "100000"}}) {
+        SCOPED_TRACE(c.what);
+        warnings_.clear();
+        pkg_.Python(std::string(kPatchCentralSizes) + R"(
+with zipfile.ZipFile(ZIP, 'w', zipfile.ZIP_STORED) as z:
+    z.writestr('assets/bundles/good.bin', b'good bytes')
+    z.writestr('assets/bundles/broken.bin', b'only a few bytes')
+    z.writestr('assets/bundles/after.bin', b'after')
+patch_central_sizes('assets/bundles/broken.bin', )" +
+                    c.size + R"()
+)");
+        APKFileSystem apk(pkg_.Path(), "bundles");
+        EXPECT_EQ(Names(apk), (std::set<std::string>{"good.bin", "after.bin"}));
+        EXPECT_EQ(ReadAll(*apk.OpenRead("after.bin")), "after");
+        EXPECT_NE(warnings_.find("assets/bundles/broken.bin"), std::string::npos) << warnings_;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Builds real package zips with the zip command line tool inside a temp folder.
+// Builds real package zips inside a temp folder, with the zip command line tool or with a
+// Python script using its zipfile module (for entries the zip tool never writes).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +28,11 @@ public:
     // Sets the archive comment (bytes given as printf escapes).
     void Comment(const std::string& printfText, const std::string& zipName = "pkg.zip") {
         Shell("printf '" + printfText + "' | zip -q -z '" + dir_ / zipName + "'");
+    }
+    // Runs a Python 3 script in the builder's folder; `ZIP` in the script is the archive's path.
+    void Python(const std::string& script, const std::string& zipName = "pkg.zip") {
+        std::string path = dir_.Write("make.py", "ZIP = r'" + dir_ / zipName + "'\n" + script);
+        Shell("python3 '" + path + "'");
     }
     std::string Path(const std::string& zipName = "pkg.zip") const { return dir_ / zipName; }
     const testing_support::TempDir& dir() const { return dir_; }
