@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "services/filter/FastWordFilter.h"
-#include "services/filter/ReferenceWordFilter.h"
 #include "services/filter/Utf16Text.h"
 #include "services/filter/WordList.h"
+#include "tests/support/filter/ReferenceWordFilter.h"
 
 namespace {
 

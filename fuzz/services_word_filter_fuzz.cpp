@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "services/filter/FastWordFilter.h"
-#include "services/filter/ReferenceWordFilter.h"
 #include "services/filter/WordList.h"
+#include "tests/support/filter/ReferenceWordFilter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto list = std::make_shared<const corvane::services::WordList>(std::vector<std::string>{

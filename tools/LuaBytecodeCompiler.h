@@ -1,7 +1,7 @@
 #pragma once
 // Compiles Lua scripts to LuaJIT bytecode (debug information stripped), for `corvane pack
 // --bytecode`. The host's interpreter loads the result like the source.
-#include "update/pack/ScriptCompiler.h"
+#include "tools/pack/ScriptCompiler.h"
 
 namespace corvane::tools {
 

@@ -5,7 +5,7 @@
 
 #include "app/HostSettings.h"
 #include "tools/LuaBytecodeCompiler.h"
-#include "update/pack/ContentPacker.h"
+#include "tools/pack/ContentPacker.h"
 
 namespace corvane::tools {
 

@@ -21,10 +21,10 @@
 #include "res/files/AssetBundlerLoader.h"
 #include "tests/support/TempDir.h"
 #include "tools/LuaBytecodeCompiler.h"
+#include "tools/pack/ContentPacker.h"
 #include "update/android/APKFileSystem.h"
 #include "update/karvo/ContentList.h"
 #include "update/karvo/Util.h"
-#include "update/pack/ContentPacker.h"
 
 namespace fs = std::filesystem;
 using namespace corvane;

@@ -10,11 +10,11 @@
 
 #include "services/filter/FastWordFilter.h"
 #include "services/filter/FilterWordMgr.h"
-#include "services/filter/ReferenceWordFilter.h"
 #include "services/filter/Utf16Text.h"
 #include "services/filter/WordFilter.h"
 #include "services/filter/WordList.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/filter/ReferenceWordFilter.h"
 
 using corvane::services::FastFilter;
 using corvane::services::ReferenceFilter;

@@ -1,4 +1,4 @@
-#include "update/pack/PackDescription.h"
+#include "tools/pack/PackDescription.h"
 
 #include <nlohmann/json.hpp>
 #include <set>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "update/pack/PackDescription.h"
-#include "update/pack/ScriptCompiler.h"
+#include "tools/pack/PackDescription.h"
+#include "tools/pack/ScriptCompiler.h"
 
 namespace corvane::pack {
 

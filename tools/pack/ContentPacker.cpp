@@ -1,4 +1,4 @@
-#include "update/pack/ContentPacker.h"
+#include "tools/pack/ContentPacker.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "services/filter/ReferenceWordFilter.h"
+#include "tests/support/filter/ReferenceWordFilter.h"
 
 #include <stdexcept>
 
