@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "res/editor/EditorResourceLoader.h"
 #include "res/facade/ResLog.h"
 #include "res/loader/BundleResourceLoader.h"
 
@@ -40,15 +41,12 @@ void ResourceManager::DestroySingleton() { Instance().reset(); }
 
 void ResourceManager::Init(bool useBundle) {
     m_UseBundle = useBundle;
-    if (useBundle) {
+    if (useBundle)
         m_ResourceLoader = std::make_unique<BundleResourceLoader>();
-    } else {
-        if (!EditorLoaderFactory)
-            throw std::logic_error(
-                "ResourceManager::Init(false): no loader without bundles is installed "
-                "(set ResourceManager::EditorLoaderFactory first)");
+    else if (EditorLoaderFactory)
         m_ResourceLoader = EditorLoaderFactory();
-    }
+    else
+        m_ResourceLoader = std::make_unique<EditorResourceLoader>(m_EditorAssetSource);
     m_ResourceLoader->ResourceCallBack = [this](int index, const ObjectPtr& obj) {
         DefaultResourceCallBack(index, obj);
     };

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "res/editor/IEditorAssetSource.h"
 #include "res/facade/ResourceCallback.h"
 #include "res/facade/ResourceLoader.h"
 #include "res/files/IAssetBundlerLoader.h"
@@ -47,8 +48,11 @@ public:
 
     // Bundle file access every bundle load goes through; installed before Init.
     static inline std::shared_ptr<IAssetBundlerLoader> m_AssetBundleLoader;
-    // Makes the loader without bundles; installed by that loader's code. Init(false) without
-    // it throws std::logic_error.
+    // Where the loader without bundles takes its assets from; installed before Init(false).
+    // Without one every request of that loader fails.
+    static inline std::shared_ptr<IEditorAssetSource> m_EditorAssetSource;
+    // Makes the loader without bundles instead of the EditorResourceLoader over
+    // m_EditorAssetSource, when set (tests put a loader of their own here).
     static inline std::function<std::unique_ptr<ResourceLoader>()> EditorLoaderFactory;
     // Shows or hides the resource debugger overlay; installed by the overlay's code.
     static inline std::function<void(bool visible)> DebugerHandler;

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/assets/Resources.h"
 #include "res/cleanup/CleanupTask.h"
+#include "res/facade/ReplaceSequenceKey.h"
 #include "res/facade/ResLog.h"
 #include "res/facade/ResourceManager.h"
 #include "res/records/BundlePool.h"
@@ -183,17 +184,9 @@ void BundleResourceLoader::StopLoading(int index) {
 }
 
 bool BundleResourceLoader::LoadingQueueReplace(int priority, uint64_t srcIndex, uint64_t destIndex) {
-    Pipe* pipe = FindPipe(GetResourcePriority(priority));
-    if (!pipe) return false;
-    auto it = pipe->waiting.find(srcIndex);
-    if (it == pipe->waiting.end()) return false;
-    if (srcIndex != destIndex && pipe->waiting.count(destIndex) != 0)
-        throw std::invalid_argument("LoadingQueueReplace: the key " + std::to_string(destIndex) +
-                                    " is already used in pipe " + std::to_string(GetResourcePriority(priority)));
-    auto node = pipe->waiting.extract(it);
-    node.key() = destIndex;
-    pipe->waiting.insert(std::move(node));
-    return true;
+    const int pipeKey = GetResourcePriority(priority);
+    Pipe* pipe = FindPipe(pipeKey);
+    return pipe && ReplaceSequenceKey(pipe->waiting, pipeKey, srcIndex, destIndex);
 }
 
 void BundleResourceLoader::ApplyStops() {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "res/facade/BundleResConfig.h"
+#include "res/facade/EditorResConfig.h"
 #include "res/facade/ResourceManager.h"
 #include "res/facade/ResourcePriority.h"
 #include "res/files/FileManager.h"
@@ -50,8 +51,13 @@ void ResourceManager::Update() {
 
 void ResourceManager::SetUp() {
     isInitialed = true;
-    mAssetBundleLoader = std::make_shared<res::AssetBundlerLoader>(std::make_unique<res::FileManager>());
-    res::ResourceManager::m_AssetBundleLoader = mAssetBundleLoader;
+    // A host that runs a content source directly installs its asset source first; then there
+    // are no bundles and no manifest.
+    const bool bundles = !res::ResourceManager::m_EditorAssetSource;
+    if (bundles) {
+        mAssetBundleLoader = std::make_shared<res::AssetBundlerLoader>(std::make_unique<res::FileManager>());
+        res::ResourceManager::m_AssetBundleLoader = mAssetBundleLoader;
+    }
     auto& facade = Facade();
     facade.IdToPath = &ResourceManager::IdToPath;
     facade.IdToPathArray = &ResourceManager::IdToPathArray;
@@ -66,7 +72,7 @@ void ResourceManager::SetUp() {
         auto me = self.lock();
         return me ? me->GetResConfigArray(paths) : std::nullopt;
     };
-    facade.Init(true);
+    facade.Init(bundles);
     if (ResourceInitialedFinbished) ResourceInitialedFinbished();
 }
 
@@ -75,6 +81,8 @@ std::optional<std::string> ResourceManager::IdToPath(int) { return std::string()
 std::optional<std::vector<std::string>> ResourceManager::IdToPathArray(const std::vector<int>&) { return std::nullopt; }
 
 ResourceManager::ResConfigPtr ResourceManager::GetResConfig(const std::string& path) {
+    if (auto& source = res::ResourceManager::m_EditorAssetSource)
+        return source->Exists(path) ? std::make_shared<res::EditorResConfig>(path) : nullptr;
     if (!mAssetBundleLoader) return nullptr;
     auto bundle = mAssetBundleLoader->GetBundleName(path);
     if (!bundle) return nullptr;
@@ -96,6 +104,7 @@ std::optional<ResourceManager::ResConfigArray> ResourceManager::GetResConfigArra
 }
 
 bool ResourceManager::Exists(const std::string& path) {
+    if (auto& source = res::ResourceManager::m_EditorAssetSource) return source->Exists(path);
     return mAssetBundleLoader && mAssetBundleLoader->GetBundleName(path).has_value();
 }
 

@@ -2,7 +2,9 @@
 // The component through which the bootstrap and the scripts use the resource subsystem.
 //
 // In its first frame it builds the bundle file access over a new FileManager, installs it and
-// the four request providers in the resource facade and initialises the facade with bundles;
+// the four request providers in the resource facade and initialises the facade with bundles
+// (when a direct asset source is installed in the facade instead, as `corvane run --source`
+// does, it initialises the facade without bundles and the providers ask that source);
 // every frame after that it ticks the facade. Script loads report back through one script
 // function, LoadResourceAsyncCallBack(code, id, result), with a LoadType code; host code gets
 // a load with a plain callback. Main thread only; callbacks run inside the facade's tick.
@@ -39,7 +41,7 @@ public:
     // Milliseconds from 1970-01-01 00:00:00 (local time) to the previous frame; 0 at first.
     double lastTime = 0;
 
-    // Always true: this host loads from bundles only.
+    // Always true, also when a content source is run directly: the scripts behave as packed.
     static bool useBundle() { return true; }
 
     // Runs `initOK` at once when already initialised, else at the end of the first frame's
@@ -58,7 +60,8 @@ public:
     // LoadType::LoadResourceSceneAsync and `idIndex`. Always null.
     std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& resPath, int idIndex,
                                                            engine::LoadSceneMode mode);
-    // Whether the bundle manifest names a bundle for `path` (false before the first frame).
+    // Whether the bundle manifest names a bundle for `path` (false before the first frame), or
+    // the direct asset source has it.
     bool Exists(const std::string& path);
 
     // Notifications to the scripts only; nothing else happens.
