@@ -24,7 +24,8 @@ Vec3 Direction(float angleDeg, float zSign) {
 }  // namespace
 
 ShakeTween::ShakeTween(const std::shared_ptr<SceneObject>& target, ShakeKind kind, const ShakeOptions& o)
-    : Tween(o.duration, target), object_(target.get()), kind_(kind), start_(Field(*target, kind)) {
+    : Tween(o.duration), object_(target.get()), kind_(kind), start_(Field(*target, kind)) {
+    SetTarget(target);
     auto& random = Engine::Current().random();
     const int shakes = std::max(1, static_cast<int>(std::lround(o.duration * std::max(1, o.vibrato))));
     float angle = random.Range(0.0f, 360.0f);
