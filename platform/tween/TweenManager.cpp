@@ -169,8 +169,8 @@ std::shared_ptr<PropertyTween<float>> TweenManager::Fade(const std::shared_ptr<u
                 target);
 }
 
-std::shared_ptr<PropertyTween<ui::Color>> TweenManager::Colour(const std::shared_ptr<ui::Graphic>& target, ui::Color to,
-                                                               double duration) {
+std::shared_ptr<PropertyTween<ui::Color>> TweenManager::Color(const std::shared_ptr<ui::Graphic>& target, ui::Color to,
+                                                              double duration) {
     ui::Graphic* g = target.get();
     return Made(std::make_shared<PropertyTween<ui::Color>>([g] { return g->color(); },
                                                            [g](const ui::Color& c) { g->SetColor(c); }, to, duration),

@@ -56,8 +56,8 @@ public:
                                                       double duration);
     static std::shared_ptr<PropertyTween<float>> Fade(const std::shared_ptr<ui::CanvasGroup>& target, float to,
                                                       double duration);
-    static std::shared_ptr<PropertyTween<ui::Color>> Colour(const std::shared_ptr<ui::Graphic>& target, ui::Color to,
-                                                            double duration);
+    static std::shared_ptr<PropertyTween<ui::Color>> Color(const std::shared_ptr<ui::Graphic>& target, ui::Color to,
+                                                           double duration);
     // Any value through a getter/setter pair (no target: give one with SetTarget).
     template <class T>
     static std::shared_ptr<PropertyTween<T>> To(typename PropertyTween<T>::Getter get,

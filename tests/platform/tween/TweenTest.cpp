@@ -212,7 +212,7 @@ TEST_F(TweenTest, AnyValueThroughAGetterAndSetterWithEaseRelativeEndAndColour) {
     auto t = TweenManager::To<double>([&] { return volume; }, [&](const double& v) { volume = v; }, 4, 1);
     t->SetRelative().SetEase(Ease::InQuad);  // 2 -> 6
     auto img = SceneObject::Create("Img")->AddComponent<ui::Image>();
-    TweenManager::Colour(img, ui::Color{0, 0, 1, 0}, 1);
+    TweenManager::Color(img, ui::Color{0, 0, 1, 0}, 1);
     Frames(30);
     EXPECT_NEAR(volume, 2 + 4 * 0.25, 1e-6);
     EXPECT_NEAR(img->color().r, 0.5, 1e-3);

@@ -1,0 +1,17 @@
+#include "platform/lua/ClassBuilder.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/lua/TweenBindings.h"
+
+namespace engine::tween {
+
+void BindEase(engine::lua::ClassRegistry& classes) {
+    auto cls = classes.Class<Ease>("Ease");
+    int count = 0;
+    const EaseName* names = EaseNames(&count);
+    for (int i = 0; i < count; ++i) {
+        const int value = static_cast<int>(names[i].ease);
+        cls.StaticProperty(names[i].name, [value] { return value; });
+    }
+}
+
+}  // namespace engine::tween
