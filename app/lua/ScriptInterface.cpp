@@ -9,6 +9,7 @@
 #include "platform/engine/lua/EngineBindings.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/ClassRegistry.h"
+#include "platform/tween/lua/TweenBindings.h"
 #include "res/lua/ResBindings.h"
 #include "services/lua/ServicesBindings.h"
 
@@ -58,7 +59,12 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     BindLevelPrint(classes);
 
     // Tweening library: enumerations, manager, tweens, sequences.
-    // (bound here by the tweening library's own binding files)
+    engine::tween::BindEase(classes);
+    engine::tween::BindLoopType(classes);
+    engine::tween::BindRotateMode(classes);
+    engine::tween::BindTweenManager(classes);
+    engine::tween::BindTween(classes);
+    engine::tween::BindSequence(classes);
 
     eng.log().Message(
         engine::text::Format("Register lua type cost time: {0}", eng.time().realtimeSinceStartup() - start));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/lua/RegisterEngineTypes.h"
+#include "platform/engine/lua/EngineBindings.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/lua/TweenBindings.h"
@@ -17,7 +17,9 @@ class TweenScriptTest : public testing_support::LuaTest {
 protected:
     TweenScriptTest() {
         auto& classes = lua->classes();
-        engine::lua::RegisterEngineTypes(classes);
+        engine::lua::BindObject(classes);
+        engine::lua::BindComponent(classes);
+        engine::lua::BindSceneObject(classes);
         BindEase(classes);
         BindLoopType(classes);
         BindRotateMode(classes);
