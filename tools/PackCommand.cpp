@@ -17,7 +17,8 @@ void AddPackCommand(CLI::App& app, PackCommandOptions& options) {
     pack->add_option("-o,--output", options.output, "output folder")->required();
     pack->add_option("--settings", options.settingsFile,
                      "build settings file (JSON) with \"secrets.scriptArchivePassword\" for the script archive");
-    pack->add_flag("--bytecode", options.bytecode, "compile the Lua scripts to LuaJIT bytecode");
+    pack->add_flag("--bytecode", options.bytecode,
+                   "ship the Lua scripts as LuaJIT bytecode (every script is syntax-checked either way)");
     pack->add_flag("-q,--quiet", options.quiet, "print only errors");
 }
 
@@ -31,8 +32,10 @@ int RunPack(const PackCommandOptions& options) {
             if (settings.Has("secrets.scriptArchivePassword"))
                 o.archivePassword = settings.GetString("secrets.scriptArchivePassword");
         }
+        // Every script is compiled, so a syntax error never ships; --bytecode ships the result.
         LuaBytecodeCompiler compiler;
-        if (options.bytecode) o.compiler = &compiler;
+        o.compiler = &compiler;
+        o.bytecode = options.bytecode;
         if (!options.quiet)
             o.progress = [](size_t done, size_t total, const std::string& what) {
                 std::cout << "[" << done << "/" << total << "] " << what << std::endl;

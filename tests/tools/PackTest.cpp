@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <lua.hpp>
+#include <map>
 
 #include "platform/crypto/Md5.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +45,7 @@ pack::PackResult PackDemo(const std::string& out, pack::ScriptCompiler* compiler
     o.output = out;
     o.archivePassword = kPassword;
     o.compiler = compiler;
+    o.bytecode = compiler != nullptr;
     return pack::ContentPacker::Pack(o);
 }
 
@@ -227,23 +230,82 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ScriptsWithoutPassword", [](const fs::path&) {}, "scriptArchivePassword", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackBytecode, ScriptThatDoesNotCompileIsNamedWithItsLine) {
+TEST(PackScripts, ScriptThatDoesNotCompileIsNamedWithItsLineWithOrWithoutBytecode) {
     testing_support::TempDir dir;
     fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
     engine::io::File::WriteAllText(dir / "src/Lua/Logic/Broken.lua", "local x = 1\nfunction (\n");
     tools::LuaBytecodeCompiler compiler;
+    for (bool bytecode : {false, true}) {
+        SCOPED_TRACE(bytecode ? "bytecode" : "text");
+        pack::PackOptions o;
+        o.source = dir / "src";
+        o.output = dir / "out";
+        o.archivePassword = kPassword;
+        o.compiler = &compiler;
+        o.bytecode = bytecode;
+        try {
+            pack::ContentPacker::Pack(o);
+            ADD_FAILURE() << "packed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("Broken.lua"));
+            EXPECT_THAT(e.what(), HasSubstr(":2:"));
+        }
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+// Every file below `root` with its bytes, and every folder, so two snapshots compare the tree.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (auto& f : fs::recursive_directory_iterator(root))
+        tree[f.path().lexically_relative(root).generic_string()] =
+            f.is_regular_file() ? engine::io::File::ReadAllText(f.path().string()) : "<folder>";
+    return tree;
+}
+
+TEST(PackOutputFolder, AFailedPackLeavesTheOutputExactlyAsItWas) {
+    testing_support::TempDir dir;
+    fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
+    tools::LuaBytecodeCompiler compiler;
     pack::PackOptions o;
     o.source = dir / "src";
-    o.output = dir / "out";
+    o.output = dir / "site/out";
     o.archivePassword = kPassword;
     o.compiler = &compiler;
-    try {
-        pack::ContentPacker::Pack(o);
-        FAIL() << "packed";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("Broken.lua"));
-        EXPECT_THAT(e.what(), HasSubstr(":2:"));
+    pack::ContentPacker::Pack(o);
+    engine::io::File::WriteAllText(dir / "site/out/notes.txt", "kept by the team");
+    const auto before = Snapshot(dir / "site");
+
+    struct Damage {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+    };
+    const std::vector<Damage> damages = {
+        // The last bundle is refused after the first ones were written.
+        {"a broken asset", [](const fs::path& s) { Write(s / "Assets/Demo/Scenes/Town.scene", "[]"); }},
+        // Everything but the scripts was written.
+        {"a script that does not compile", [](const fs::path& s) { Write(s / "Lua/Zz.lua", "return (("); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(dir / "src");
+        fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
+        d.apply(dir / "src");
+        EXPECT_THROW(pack::ContentPacker::Pack(o), std::runtime_error);
+        // The same files with the same bytes, and no temporary folder left beside OUT.
+        EXPECT_EQ(Snapshot(dir / "site"), before);
     }
+
+    // A good pack replaces the server folder whole: a file of the earlier run that the new one
+    // does not write is gone; what the team keeps beside it stays.
+    fs::remove_all(dir / "src");
+    fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
+    engine::io::File::WriteAllText(dir / "site/out/server/stale", "from an earlier run");
+    pack::ContentPacker::Pack(o);
+    EXPECT_FALSE(fs::exists(dir / "site/out/server/stale"));
+    EXPECT_TRUE(fs::exists(dir / "site/out/server/_list"));
+    EXPECT_TRUE(fs::exists(dir / "site/out/notes.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "site"), fs::directory_iterator{}), 1);
 }
 
 TEST(PackCommand, CliPacksTheDemoWithProgressAndRefusesAMissingSource) {
@@ -261,4 +323,15 @@ TEST(PackCommand, CliPacksTheDemoWithProgressAndRefusesAMissingSource) {
         std::string(bin) + " pack " + (dir / "nowhere") + " -o " + (dir / "o2") + " > " + (dir / "log2") + " 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0);
     EXPECT_THAT(engine::io::File::ReadAllText(dir / "log2"), HasSubstr(dir / "nowhere"));
+
+    // Without --bytecode a syntax error is refused too (exit 1, the file named), and the
+    // earlier output stays.
+    fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
+    Write(dir / "src/Lua/Typo.lua", "if then end");
+    const auto before = Snapshot(dir / "out");
+    const std::string typo = std::string(bin) + " pack " + (dir / "src") + " -o " + (dir / "out") + " --settings " +
+                             (kDemo / "settings.json").string() + " > " + (dir / "log3") + " 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(typo.c_str())), 1);
+    EXPECT_THAT(engine::io::File::ReadAllText(dir / "log3"), HasSubstr("Typo.lua"));
+    EXPECT_EQ(Snapshot(dir / "out"), before);
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/assets/BundleFormat.h"
 #include "platform/io/File.h"
 #include "platform/zip/ZipWriter.h"
+#include "tools/pack/PackOutput.h"
 #include "update/karvo/ContentList.h"
 #include "update/karvo/Settings.h"
 #include "update/karvo/Util.h"
@@ -88,161 +89,216 @@ std::string ContentPacker::FormatBuild(const std::vector<BundleAssets>& bundles)
     return out;
 }
 
-PackResult ContentPacker::Pack(const PackOptions& options) {
-    const fs::path root = options.source;
-    if (!fs::is_directory(root))
-        throw std::runtime_error(options.source + ": the content source folder does not exist");
-    const PackDescription desc = PackDescription::Load(options.source);
-    const std::string descFile = (root / PackDescription::kFileName).string();
-    PackResult result;
+namespace {
 
-    // Gather the work first, so progress knows its total.
-    std::vector<BundleAssets> bundles;
-    std::map<std::string, std::string> owner;  // asset path key -> bundle
-    for (auto& spec : desc.bundles) {
-        BundleAssets b{&spec, ExpandAssets(spec, root, descFile), {}};
-        for (auto& a : b.assets) {
-            auto [it, fresh] = owner.emplace(a, spec.name);
-            if (!fresh)
-                throw std::runtime_error((root / a).string() + ": in two bundles (\"" + it->second + "\" and \"" +
-                                         spec.name + "\"); an asset belongs to one bundle");
-        }
-        bundles.push_back(std::move(b));
+// One pack run: what the source holds, gathered and checked first, then written phase by
+// phase into the temporary output, which is moved into place only at the end.
+class PackRun {
+public:
+    PackRun(const PackOptions& options, PackOutput& out)
+        : options_(options), out_(out), root_(options.source), server_(out.server()) {}
+
+    PackResult Run() {
+        Gather();
+        WriteBundles();
+        WritePacks();
+        WriteManifest();
+        WriteScripts();
+        WriteList();
+        WritePackage();
+        out_.Commit("server");
+        result_.serverDir = (out_.output() / "server").string();
+        result_.packagePath = (out_.output() / "game.apk").string();
+        return result_;
     }
-    if (!owner.count(desc.buildConfig))
-        throw std::runtime_error((root / desc.buildConfig).string() +
-                                 ": the build configuration file is in no bundle (or missing); list it in " + descFile);
-    CheckBuildConfig((root / desc.buildConfig).string(), result.appVer, result.resVer);
 
-    std::string firstScene;
-    if (!desc.firstScene.empty()) {
-        const std::string file = (root / desc.firstScene).string();
+private:
+    using BundleAssets = ContentPacker::BundleAssets;
+
+    void Step(const std::string& what) {
+        ++done_;
+        if (options_.progress) options_.progress(done_, total_, what);
+    }
+
+    void Gather() {
+        desc_ = PackDescription::Load(options_.source);
+        descFile_ = (root_ / PackDescription::kFileName).string();
+        std::map<std::string, std::string> owner;  // asset path -> bundle
+        for (auto& spec : desc_.bundles) {
+            BundleAssets b{&spec, ExpandAssets(spec, root_, descFile_), {}};
+            for (auto& a : b.assets) {
+                auto [it, fresh] = owner.emplace(a, spec.name);
+                if (!fresh)
+                    throw std::runtime_error((root_ / a).string() + ": in two bundles (\"" + it->second + "\" and \"" +
+                                             spec.name + "\"); an asset belongs to one bundle");
+            }
+            bundles_.push_back(std::move(b));
+        }
+        if (!owner.count(desc_.buildConfig))
+            throw std::runtime_error((root_ / desc_.buildConfig).string() +
+                                     ": the build configuration file is in no bundle (or missing); list it in " +
+                                     descFile_);
+        CheckBuildConfig((root_ / desc_.buildConfig).string(), result_.appVer, result_.resVer);
+        GatherFirstScene();
+        GatherScripts();
+        total_ = bundles_.size() + desc_.packs.size() + scripts_.size() + 3;
+    }
+
+    void GatherFirstScene() {
+        if (desc_.firstScene.empty()) return;
+        const std::string file = (root_ / desc_.firstScene).string();
         if (!engine::io::File::Exists(file))
-            throw std::runtime_error(file + ": the first scene named in " + descFile + " is missing");
-        firstScene = engine::io::File::ReadAllText(file);
+            throw std::runtime_error(file + ": the first scene named in " + descFile_ + " is missing");
+        firstScene_ = engine::io::File::ReadAllText(file);
         try {
-            engine::SceneDescription::Parse(firstScene);
+            engine::SceneDescription::Parse(firstScene_);
         } catch (const std::exception& e) {
             throw std::runtime_error(file + ": " + e.what());
         }
     }
 
-    std::vector<std::string> scripts;
-    const fs::path luaRoot = root / desc.lua;
-    if (!desc.lua.empty()) {
-        if (!fs::is_directory(luaRoot))
-            throw std::runtime_error(luaRoot.string() + ": the Lua folder named in " + descFile + " does not exist");
-        for (auto& f : fs::recursive_directory_iterator(luaRoot))
-            if (f.is_regular_file()) scripts.push_back(Rel(f.path(), luaRoot));
-        std::sort(scripts.begin(), scripts.end());
-        if (!scripts.empty() && (!options.archivePassword || options.archivePassword->empty()))
-            throw std::runtime_error(descFile +
+    void GatherScripts() {
+        if (desc_.lua.empty()) return;
+        luaRoot_ = root_ / desc_.lua;
+        if (!fs::is_directory(luaRoot_))
+            throw std::runtime_error(luaRoot_.string() + ": the Lua folder named in " + descFile_ + " does not exist");
+        for (auto& f : fs::recursive_directory_iterator(luaRoot_))
+            if (f.is_regular_file()) scripts_.push_back(Rel(f.path(), luaRoot_));
+        std::sort(scripts_.begin(), scripts_.end());
+        if (!scripts_.empty() && (!options_.archivePassword || options_.archivePassword->empty()))
+            throw std::runtime_error(descFile_ +
                                      ": the scripts need the script archive's password; give a settings file "
                                      "(--settings) with \"secrets.scriptArchivePassword\"");
     }
 
-    size_t done = 0;
-    const size_t total = bundles.size() + desc.packs.size() + scripts.size() + 3;
-    auto step = [&](const std::string& what) {
-        ++done;
-        if (options.progress) options.progress(done, total, what);
-    };
-
-    const fs::path server = fs::path(options.output) / "server";
-    fs::create_directories(server);
-    for (auto& f : fs::directory_iterator(server))
-        if (f.is_regular_file()) fs::remove(f.path());  // files of an earlier run
-
     // Bundles: every asset decoded once, so bad content is refused here.
-    std::vector<std::string> published;  // file names in the content folder, in list order
-    for (auto& b : bundles) {
-        engine::BundleWriter writer(b.spec->name);
-        for (auto& a : b.assets) {
-            const std::string file = (root / a).string();
-            std::vector<uint8_t> bytes = engine::io::File::ReadAllBytes(file);
-            engine::BundleEntry entry{a, engine::AssetKindForPath(a), 0, bytes.size()};
-            try {
-                engine::AssetDecoder::Decode(entry, bytes);
-            } catch (const std::exception& e) {
-                throw std::runtime_error(file + ": " + e.what());
+    void WriteBundles() {
+        for (auto& b : bundles_) {
+            engine::BundleWriter writer(b.spec->name);
+            for (auto& a : b.assets) {
+                const std::string file = (root_ / a).string();
+                std::vector<uint8_t> bytes = engine::io::File::ReadAllBytes(file);
+                engine::BundleEntry entry{a, engine::AssetKindForPath(a), 0, bytes.size()};
+                try {
+                    engine::AssetDecoder::Decode(entry, bytes);
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(file + ": " + e.what());
+                }
+                writer.Add(a, entry.kind, bytes);
             }
-            writer.Add(a, entry.kind, bytes);
+            writer.WriteTo((server_ / b.spec->name).string());
+            published_.push_back(b.spec->name);
+            result_.bundles.push_back(b.spec->name);
+            result_.assetCount += b.assets.size();
+            Step("bundle " + b.spec->name + " (" + std::to_string(b.assets.size()) + " assets)");
         }
-        writer.WriteTo((server / b.spec->name).string());
-        published.push_back(b.spec->name);
-        result.bundles.push_back(b.spec->name);
-        result.assetCount += b.assets.size();
-        step("bundle " + b.spec->name + " (" + std::to_string(b.assets.size()) + " assets)");
     }
 
     // Pack files: their bundles one after another; the manifest tells where each one is.
-    for (auto& pack : desc.packs) {
-        std::vector<uint8_t> bytes;
-        for (auto& name : pack.bundles) {
-            auto one = engine::io::File::ReadAllBytes((server / name).string());
-            for (auto& b : bundles)
-                if (b.spec->name == name)
-                    b.packLine =
-                        "@" + pack.name + "/" + std::to_string(bytes.size()) + "/" + std::to_string(one.size());
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        engine::io::File::WriteAllBytes((server / pack.name).string(), bytes);
-        published.push_back(pack.name);
-        step("pack " + pack.name);
-    }
-
-    engine::io::File::WriteAllText((server / Karvo::Settings::buildFileName).string(), FormatBuild(bundles));
-    published.push_back(Karvo::Settings::buildFileName);
-    step("manifest " + Karvo::Settings::buildFileName);
-
-    // Scripts: compiled when asked, into the password archive and the package's Lua folder.
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> shipped;
-    for (auto& s : scripts) {
-        const std::string file = (luaRoot / s).string();
-        std::vector<uint8_t> bytes = engine::io::File::ReadAllBytes(file);
-        if (options.compiler && fs::path(s).extension() == ".lua") {
-            try {
-                bytes = options.compiler->Compile(s, std::string(bytes.begin(), bytes.end()));
-            } catch (const std::exception& e) {
-                throw std::runtime_error(file + ": does not compile: " + e.what());
+    void WritePacks() {
+        for (auto& pack : desc_.packs) {
+            std::vector<uint8_t> bytes;
+            for (auto& name : pack.bundles) {
+                auto one = engine::io::File::ReadAllBytes((server_ / name).string());
+                for (auto& b : bundles_)
+                    if (b.spec->name == name)
+                        b.packLine =
+                            "@" + pack.name + "/" + std::to_string(bytes.size()) + "/" + std::to_string(one.size());
+                bytes.insert(bytes.end(), one.begin(), one.end());
             }
+            engine::io::File::WriteAllBytes((server_ / pack.name).string(), bytes);
+            published_.push_back(pack.name);
+            Step("pack " + pack.name);
         }
-        shipped.emplace_back(s, std::move(bytes));
-        step("script " + s);
     }
-    const std::string archiveName = "_wyp.zip";
-    if (!shipped.empty()) {
-        ZipWriter archive((server / archiveName).string());
-        archive.SetPassword(options.archivePassword);
-        for (auto& [name, bytes] : shipped) archive.AddBytes(name, bytes, ZipWriter::Method::Deflate);
-        archive.Close();
-        published.push_back(archiveName);
-    }
-    result.scriptCount = shipped.size();
-    step("script archive " + archiveName);
 
-    std::vector<Karvo::FileItem> list;
-    for (auto& name : published) {
-        const std::string file = (server / name).string();
-        list.emplace_back(name, int64_t(fs::file_size(file)), Md5Hex(file));
+    void WriteManifest() {
+        engine::io::File::WriteAllText((server_ / Karvo::Settings::buildFileName).string(),
+                                       ContentPacker::FormatBuild(bundles_));
+        published_.push_back(Karvo::Settings::buildFileName);
+        Step("manifest " + Karvo::Settings::buildFileName);
     }
-    engine::io::File::WriteAllText((server / Karvo::Settings::listFileName).string(), Karvo::ContentList::Format(list));
-    published.push_back(Karvo::Settings::listFileName);
 
-    result.serverDir = server.string();
-    result.packagePath = (fs::path(options.output) / "game.apk").string();
-    ZipWriter package(result.packagePath);
-    for (auto& name : published)
-        package.AddFile("assets/bundles/" + name, (server / name).string(), ZipWriter::Method::Store);
-    for (auto& [name, bytes] : shipped) package.AddBytes("assets/lua/" + name, bytes, ZipWriter::Method::Deflate);
-    if (!firstScene.empty())
-        package.AddBytes(
-            kFirstSceneEntry,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(firstScene.data()), firstScene.size()),
-            ZipWriter::Method::Deflate);
-    package.Close();
-    step("package " + result.packagePath);
-    return result;
+    // Scripts: every Lua script compiled, so a syntax error never ships; the bytecode ships
+    // when asked, else the text. Then the password archive.
+    void WriteScripts() {
+        for (auto& s : scripts_) {
+            const std::string file = (luaRoot_ / s).string();
+            std::vector<uint8_t> bytes = engine::io::File::ReadAllBytes(file);
+            if (options_.compiler && fs::path(s).extension() == ".lua") {
+                std::vector<uint8_t> compiled;
+                try {
+                    compiled = options_.compiler->Compile(s, std::string(bytes.begin(), bytes.end()));
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(file + ": does not compile: " + e.what());
+                }
+                if (options_.bytecode) bytes = std::move(compiled);
+            }
+            shipped_.emplace_back(s, std::move(bytes));
+            Step("script " + s);
+        }
+        if (!shipped_.empty()) {
+            ZipWriter archive((server_ / kArchiveName).string());
+            archive.SetPassword(options_.archivePassword);
+            for (auto& [name, bytes] : shipped_) archive.AddBytes(name, bytes, ZipWriter::Method::Deflate);
+            archive.Close();
+            published_.push_back(kArchiveName);
+        }
+        result_.scriptCount = shipped_.size();
+        Step(std::string("script archive ") + kArchiveName);
+    }
+
+    void WriteList() {
+        std::vector<Karvo::FileItem> list;
+        for (auto& name : published_) {
+            const std::string file = (server_ / name).string();
+            list.emplace_back(name, int64_t(fs::file_size(file)), Md5Hex(file));
+        }
+        engine::io::File::WriteAllText((server_ / Karvo::Settings::listFileName).string(),
+                                       Karvo::ContentList::Format(list));
+        published_.push_back(Karvo::Settings::listFileName);
+    }
+
+    void WritePackage() {
+        ZipWriter package(out_.package().string());
+        for (auto& name : published_)
+            package.AddFile("assets/bundles/" + name, (server_ / name).string(), ZipWriter::Method::Store);
+        for (auto& [name, bytes] : shipped_) package.AddBytes("assets/lua/" + name, bytes, ZipWriter::Method::Deflate);
+        if (!firstScene_.empty())
+            package.AddBytes(
+                kFirstSceneEntry,
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(firstScene_.data()), firstScene_.size()),
+                ZipWriter::Method::Deflate);
+        package.Close();
+        Step("package " + (out_.output() / "game.apk").string());
+    }
+
+    static constexpr const char* kArchiveName = "_wyp.zip";
+
+    const PackOptions& options_;
+    PackOutput& out_;
+    const fs::path root_;
+    const fs::path server_;
+    PackDescription desc_;
+    std::string descFile_;
+    std::vector<BundleAssets> bundles_;
+    std::string firstScene_;
+    fs::path luaRoot_;
+    std::vector<std::string> scripts_;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> shipped_;
+    std::vector<std::string> published_;  // file names in the content folder, in list order
+    PackResult result_;
+    size_t done_ = 0;
+    size_t total_ = 0;
+};
+
+}  // namespace
+
+PackResult ContentPacker::Pack(const PackOptions& options) {
+    if (!fs::is_directory(options.source))
+        throw std::runtime_error(options.source + ": the content source folder does not exist");
+    PackOutput out(options.output);
+    return PackRun(options, out).Run();
 }
 
 }  // namespace corvane::pack

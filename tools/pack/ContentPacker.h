@@ -27,8 +27,10 @@ struct PackOptions {
     std::string output;
     // The script archive's password; required when the source has scripts.
     std::optional<std::string> archivePassword;
-    // Compiles scripts (to bytecode); null ships the script text.
+    // Compiles every Lua script, so one that does not compile is refused; null checks nothing.
     ScriptCompiler* compiler = nullptr;
+    // Ships the compiled bytecode instead of the script text (needs `compiler`).
+    bool bytecode = false;
     // Called after each step: steps done, steps in all, what was just done.
     std::function<void(size_t, size_t, const std::string&)> progress;
 };
@@ -45,7 +47,9 @@ struct PackResult {
 
 class ContentPacker {
 public:
-    // Throws std::runtime_error naming the file that is wrong and what to do.
+    // Builds in a temporary folder beside OUT and moves the result into place only when every
+    // step succeeded, so on failure OUT is exactly as it was. Throws std::runtime_error naming
+    // the file that is wrong and what to do.
     static PackResult Pack(const PackOptions& options);
 
     // The manifest text for these bundles and their assets (pack placements in `packLines`,
