@@ -354,9 +354,14 @@ void AdSimulation::Pump() {
             d.fn();
     }
     if (!workerBatch.empty()) {
+        // A work of the main-thread queue, so a lockstep frame waits for these calls and what
+        // they post comes in a fixed order.
+        auto work = engine.mainThread().BeginWork("ad listener calls on a worker thread");
         std::lock_guard<std::mutex> lock(mutex_);
-        workers_.emplace_back([batch = std::move(workerBatch)] {
+        workers_.emplace_back([batch = std::move(workerBatch), work = std::move(work)]() mutable {
+            MainThreadQueue::Work::Scope scope(work);
             for (auto& fn : batch) fn();
+            work.Finish();
         });
     }
     if (!pending_.empty() && !pumpPosted_) {

@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -36,6 +38,9 @@ Engine::Engine(EngineOptions options)
     memory_ = std::make_shared<SystemMemoryStats>();
     permissions_ = std::make_shared<DesktopPermissions>();
     time_.lastFrameReal_ = clock_->Now();
+    lockstep_ = options.lockstep && dynamic_cast<ManualClock*>(clock_.get()) != nullptr;
+    lockstepLimit_ = options.lockstepLimit;
+    mainThread_.SetOrdered(lockstep_);
 }
 
 Engine::~Engine() {
@@ -137,6 +142,7 @@ void Engine::Step() {
 
     routines_.BeginFrame();
     // 1. Integrate finished asynchronous work.
+    if (lockstep_) WaitForBackgroundWork();
     mainThread_.RunPending();
     // 2. Input.
     input_->BeginFrame();
@@ -172,6 +178,15 @@ void Engine::Step() {
     // 9. Frame counters.
     ++time_.frameCount_;
     Compact();
+}
+
+void Engine::WaitForBackgroundWork() {
+    const auto left = mainThread_.WaitForWork(lockstepLimit_);
+    if (left.empty()) return;
+    std::string names;
+    for (const auto& what : left) names += (names.empty() ? "" : ", ") + what;
+    log_.Warning(fmt::format("frame {} waited {:g} s for background work and goes on without it: {}", time_.frameCount_,
+                             lockstepLimit_.count() / 1000.0, names));
 }
 
 int64_t Engine::Run(int64_t maxFrames, double maxSeconds) {

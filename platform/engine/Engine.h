@@ -6,6 +6,12 @@
 //   integrate finished asynchronous work -> input -> fixed steps (FixedUpdate, fixed waits)
 //   -> first OnEnable/Start of new components, Update -> resume routines -> LateUpdate
 //   -> GUI pass (OnGUI) and render -> end-of-frame waits -> frame counters.
+//
+// Under a manual clock the frames run in lockstep with background work: before its
+// integration step a frame waits for the work begun before it (bundle and scene loads,
+// releasing unused assets, web requests; see MainThreadQueue), so the same run prints the same
+// log every time. Real-clock frames never wait.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +43,10 @@ struct EngineOptions {
     std::shared_ptr<Clock> clock{};  // default: real time
     PlatformProfile profile{};       // platform, package path, data directory, reachability
     std::string settingsPath{};      // settings store file; default: <persistent data>/settings.db
+    // Lockstep under a manual clock (off: frames never wait, as with the real clock), and the
+    // longest real time a frame waits before it goes on without the work still running.
+    bool lockstep = true;
+    std::chrono::milliseconds lockstepLimit{30000};
 };
 
 class Engine {
@@ -54,6 +64,7 @@ public:
     Log& log() { return log_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     RoutineScheduler& routines() { return routines_; }
+    bool lockstep() const { return lockstep_; }
     SceneManager& scenes() { return *scenes_; }
     Application& application() { return *application_; }
     SettingsStore& settings();
@@ -98,6 +109,7 @@ private:
     template <class F>
     void ForEachRunning(F&& f);
     void Compact();
+    void WaitForBackgroundWork();
 
     std::shared_ptr<Clock> clock_;
     Time time_;
@@ -117,6 +129,8 @@ private:
 
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<Component>> pending_;
+    bool lockstep_ = false;
+    std::chrono::milliseconds lockstepLimit_{};
     bool quitRequested_ = false;
     bool quitSent_ = false;
     size_t deadCount_ = 0;

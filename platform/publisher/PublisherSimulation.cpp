@@ -141,8 +141,14 @@ void PublisherSimulation::AnswerWhenDue(int64_t due, int code) {
         if (!callback) return;
         const std::string message = MessageFor(code);
         if (!s->config_.complianceOnWorker) return callback(code, message);
+        // A work of the main-thread queue, so a lockstep frame waits for the callback.
+        auto work = Engine::Current().mainThread().BeginWork("publisher compliance callback");
         std::lock_guard<std::mutex> lock(s->mutex_);
-        s->workers_.emplace_back([callback, code, message] { callback(code, message); });
+        s->workers_.emplace_back([callback, code, message, work = std::move(work)]() mutable {
+            MainThreadQueue::Work::Scope scope(work);
+            callback(code, message);
+            work.Finish();
+        });
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,4 +96,30 @@ TEST(RunPackage, WithoutAnAnswerTheRunWaitsOnThePanelAndDeclineQuits) {
     EXPECT_EQ(declining.Wait(), 0);  // quit by the decline button, long before the frame limit
     EXPECT_NE(declining.transcript.find("consent: declined"), std::string::npos) << declining.transcript;
     EXPECT_EQ(declining.transcript.find("example: Main"), std::string::npos);
+}
+
+TEST(RunPackage, TenFastRunsOfTheMinimalExamplePrintTheSameLog) {
+    // The commands of examples/minimal/README.md; each run starts from an empty data directory.
+    testing_support::TempDir dir;
+    const std::string example = std::string(CORVANE_SOURCE_DIR) + "/examples/minimal";
+    const std::string pack = Binary() + " pack " + example + " -o " + dir / "out" + " --settings " + example +
+                             "/settings.json -q > " + dir / "pack.log" + " 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << dir.Read("pack.log");
+    const std::regex timestamp(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d+\])");
+    std::string first;
+    for (int i = 0; i < 10; ++i) {
+        std::filesystem::remove_all(dir / "data");
+        Child run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent",
+                   "accept", "--fast", "--frames", "30"});
+        run.CloseInput();
+        run.ReadToEnd();
+        ASSERT_EQ(run.Wait(), 0) << run.transcript;
+        const std::string log = std::regex_replace(run.transcript, timestamp, "[time]");
+        if (i == 0) {
+            first = log;
+            ASSERT_NE(first.find("minimal: OnInitOK"), std::string::npos) << first;
+        } else {
+            ASSERT_EQ(log, first) << "run " << i + 1 << " differs";
+        }
+    }
 }

@@ -98,7 +98,9 @@ void AsyncBackend::Set(std::shared_ptr<AsyncBackend> backend) {
 
 void AsyncBackend::Start(const std::shared_ptr<AsyncOperation>& op, std::shared_ptr<AsyncJob> job, Finish finish,
                          MainThreadQueue& queue) {
-    CurrentShared()->Submit(job);
+    auto backend = CurrentShared();
+    if (backend->joinsLockstep()) job->HoldWork(queue.BeginWork(job->description()));
+    backend->Submit(job);
     queue.Post(Poll{op, std::move(job), std::move(finish), &queue});
 }
 

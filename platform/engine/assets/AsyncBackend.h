@@ -3,6 +3,9 @@
 // assets): a worker thread in real runs (ThreadAsyncBackend), by hand in tests
 // (ManualAsyncBackend). One backend serves the process; tests swap it with ScopedAsyncBackend.
 //
+// Under a manual clock the frames are in lockstep with a backend that runs jobs by itself: a
+// job submitted in one frame is done before the next frame's integration step.
+//
 // Whatever runs the work, the main thread sees its effects only at a frame's integration step:
 // Start() posts a poll to the engine's MainThreadQueue that, each integration step, copies
 // the job's progress into the operation and, once the job is done, runs the main-thread finish
@@ -23,6 +26,9 @@ public:
     virtual ~AsyncBackend() = default;
     // Takes the job; runs AsyncJob::Execute on it some time later, on any thread.
     virtual void Submit(std::shared_ptr<AsyncJob> job) = 0;
+    // True for a backend that runs its jobs by itself: under a manual clock a frame waits for
+    // them (lockstep, see MainThreadQueue). A test double finished by hand answers false.
+    virtual bool joinsLockstep() const { return true; }
 
     static AsyncBackend& Current();
     // Null restores the default worker-thread backend.

@@ -11,12 +11,15 @@ bool AsyncJob::Execute() {
         state_ = State::Running;
     }
     work_(*this);
+    MainThreadQueue::Work inFlight;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         state_ = State::Done;
         work_ = nullptr;  // drop what the work captured as soon as it is finished
+        inFlight = std::move(inFlight_);
     }
     finished_.notify_all();
+    inFlight.Finish();  // after the done flag, so a frame that stops waiting sees the job done
     return true;
 }
 
@@ -24,6 +27,11 @@ void AsyncJob::ExecuteOrWait() {
     if (Execute()) return;
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] { return state_ == State::Done; });
+}
+
+void AsyncJob::HoldWork(MainThreadQueue::Work work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ != State::Done) inFlight_ = std::move(work);
 }
 
 void AsyncJob::ReportProgress(float p) {

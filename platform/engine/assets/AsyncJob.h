@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/engine/MainThreadQueue.h"
+
 namespace engine {
 
 class AsyncJob {
@@ -34,6 +36,10 @@ public:
     bool done() const;
     bool started() const;
 
+    // The lockstep entry of this job (see MainThreadQueue::BeginWork): finished when the work
+    // is done, or when the job is dropped without running.
+    void HoldWork(MainThreadQueue::Work work);
+
 private:
     enum class State { Pending, Running, Done };
     mutable std::mutex mutex_;
@@ -42,6 +48,7 @@ private:
     Work work_;
     State state_ = State::Pending;
     float progress_ = 0;
+    MainThreadQueue::Work inFlight_;
 };
 
 }  // namespace engine

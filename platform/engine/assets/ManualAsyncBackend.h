@@ -19,6 +19,7 @@ namespace engine {
 class ManualAsyncBackend final : public AsyncBackend {
 public:
     void Submit(std::shared_ptr<AsyncJob> job) override { jobs_.push_back(std::move(job)); }
+    bool joinsLockstep() const override { return false; }  // the test finishes jobs
 
     size_t jobCount() const { return jobs_.size(); }
     // Jobs in submission order; throws std::out_of_range for a wrong index.

@@ -19,6 +19,7 @@ namespace engine::web {
 class FakeWebBackend final : public WebBackend {
 public:
     explicit FakeWebBackend(MainThreadQueue& mainThread) : WebBackend(mainThread) {}
+    bool joinsLockstep() const override { return false; }  // the test answers
 
     struct Sent {
         OutgoingRequest request;

@@ -34,6 +34,11 @@ void WebBackend::Start(const std::shared_ptr<WebRequestOperation>& op) {
     out.timeoutSeconds = r.timeout();
     op->transferId_ = out.id;
     inFlight_->ops.emplace(out.id, op);
+    if (joinsLockstep()) {
+        auto work = mainThread_.BeginWork("web request " + out.method + " " + out.url);
+        std::lock_guard<std::mutex> lock(postMutex_);
+        work_.emplace(out.id, std::move(work));
+    }
     StartTransfer(std::move(out));
 }
 
@@ -48,26 +53,49 @@ void WebBackend::Abort(WebRequestOperation& op) {
 size_t WebBackend::inFlightCount() const { return inFlight_->ops.size(); }
 
 void WebBackend::PostProgress(uint64_t id, uint64_t downloaded, int64_t total) {
-    mainThread_.Post([table = inFlight_, id, downloaded, total] {
-        auto it = table->ops.find(id);
-        if (it == table->ops.end()) return;
-        WebRequestOperation& op = *it->second;
-        op.webRequest().ApplyProgress(downloaded, total);
-        op.SetProgress(op.webRequest().downloadProgress());
-    });
-    CountPost();
+    PostFor(
+        id,
+        [table = inFlight_, id, downloaded, total] {
+            auto it = table->ops.find(id);
+            if (it == table->ops.end()) return;
+            WebRequestOperation& op = *it->second;
+            op.webRequest().ApplyProgress(downloaded, total);
+            op.SetProgress(op.webRequest().downloadProgress());
+        },
+        false);
 }
 
 void WebBackend::PostResponse(uint64_t id, WebResponse response) {
-    mainThread_.Post([table = inFlight_, id, response = std::move(response)]() mutable {
-        auto it = table->ops.find(id);
-        if (it == table->ops.end()) return;
-        auto op = std::move(it->second);
-        table->ops.erase(it);
-        op->webRequest().ApplyResponse(std::move(response));
-        op->Complete();
-    });
+    PostFor(
+        id,
+        [table = inFlight_, id, response = std::move(response)]() mutable {
+            auto it = table->ops.find(id);
+            if (it == table->ops.end()) return;
+            auto op = std::move(it->second);
+            table->ops.erase(it);
+            op->webRequest().ApplyResponse(std::move(response));
+            op->Complete();
+        },
+        true);
+}
+
+void WebBackend::PostFor(uint64_t id, std::function<void()> fn, bool last) {
+    MainThreadQueue::Work finished;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        auto it = work_.find(id);
+        if (it == work_.end()) {
+            mainThread_.Post(std::move(fn));
+        } else {
+            it->second.Post(std::move(fn));
+            if (last) {
+                finished = std::move(it->second);
+                work_.erase(it);
+            }
+        }
+    }
     CountPost();
+    finished.Finish();  // after the post is counted, so a waiting frame finds the answer
 }
 
 void WebBackend::CountPost() {

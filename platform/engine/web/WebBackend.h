@@ -6,18 +6,21 @@
 // flight, and the only way results reach them — posted through the MainThreadQueue, so a
 // request's progress and answer change at the next frame's integration step and never in
 // between. Backends are owned by a std::shared_ptr.
+//
+// Lockstep: every request of a backend that answers by itself is a MainThreadQueue work from
+// Start until its answer is posted, so under a manual clock the next frame waits for it. A
+// test double answered by hand overrides joinsLockstep() to false.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/web/WebResponse.h"
-
-namespace engine {
-class MainThreadQueue;
-}
 
 namespace engine::web {
 
@@ -54,6 +57,9 @@ public:
     // True when more than `seen` results were posted, waiting at most `timeout` for it.
     bool WaitForPostAfter(uint64_t seen, std::chrono::milliseconds timeout) const;
 
+    // True for a backend that answers requests by itself (see Lockstep above).
+    virtual bool joinsLockstep() const { return true; }
+
 protected:
     // Main thread: begin the transfer at once. Report through PostProgress / PostResponse.
     virtual void StartTransfer(OutgoingRequest request) = 0;
@@ -68,6 +74,8 @@ protected:
 private:
     struct InFlight;
     void CountPost();
+    // Posts `fn` as a result of request `id`; `last` ends the request's lockstep work.
+    void PostFor(uint64_t id, std::function<void()> fn, bool last);
 
     MainThreadQueue& mainThread_;
     std::shared_ptr<InFlight> inFlight_;  // touched on the main thread only
@@ -76,6 +84,7 @@ private:
     mutable std::mutex postMutex_;
     mutable std::condition_variable posted_;
     uint64_t postedCount_ = 0;
+    std::unordered_map<uint64_t, MainThreadQueue::Work> work_;  // guarded by postMutex_
 };
 
 // The backend Engine::web() makes when none was set: libcurl.

@@ -1,5 +1,6 @@
 // The web request facility against a real nginx on loopback, through a real engine whose
 // frames are stepped by hand.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -180,6 +181,24 @@ TEST_F(WebRequestIntegration, ParallelRequestsEachGetTheirOwnRange) {
     for (size_t i = 0; i < reqs.size(); ++i) {
         EXPECT_EQ(reqs[i]->responseCode(), 206);
         EXPECT_TRUE(Bytes(*reqs[i]) == data_->substr(i * 10000, 10000)) << "range " << i;
+    }
+}
+
+TEST_F(WebRequestIntegration, UnderTheManualClockAnswersArriveAtTheNextFrameInTheOrderSent) {
+    // Lockstep: the frame after the sends waits for every answer, and runs them in send order
+    // although the small ones finish first on the wire.
+    ASSERT_TRUE(engine_.lockstep());
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::string> order;
+        std::vector<std::shared_ptr<engine::web::WebRequestOperation>> ops;
+        for (const std::string path : {"/data.bin", "/hello.txt", "/missing.bin", "/hello.txt?second"}) {
+            auto op = WebRequest::Get(Url(path))->Send();
+            op->completed.AddListener([&order, path](engine::AsyncOperation&) { order.push_back(path); });
+            ops.push_back(op);
+        }
+        engine_.Step();
+        for (auto& op : ops) EXPECT_TRUE(op->isDone()) << "round " << round;
+        EXPECT_THAT(order, testing::ElementsAre("/data.bin", "/hello.txt", "/missing.bin", "/hello.txt?second"));
     }
 }
 
