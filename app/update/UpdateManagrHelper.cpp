@@ -18,7 +18,9 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/engine/web/WebRequestOperation.h"
+#include "platform/io/Directory.h"
 #include "platform/io/File.h"
+#include "platform/io/FileStream.h"
 #include "platform/zip/ZipReader.h"
 #include "update/karvo/Settings.h"
 
@@ -73,6 +75,23 @@ void RemoveFolder(const std::string& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
     fs::create_directories(path, ec);
+}
+
+// Puts the complete folder `staging` in the place of `target` by renames: the old folder is
+// moved aside, the new one moved in, the old one removed. Stopped anywhere, `target` is the
+// old folder, missing, or the new one; never a mix.
+bool SwapFolderIn(const std::string& staging, const std::string& target, std::string& error) {
+    const std::string aside = target + ".old";
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    if (fs::exists(target, ec)) fs::rename(target, aside, ec);
+    if (!ec) fs::rename(staging, target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    fs::remove_all(aside, ec);
+    return true;
 }
 
 }  // namespace
@@ -152,8 +171,11 @@ void UpdateManagrHelper::OnUpdateManagerCallEnd() {
     std::error_code ec;
     if (fs::exists(staged, ec)) {
         Debug(engine::text::Format("Download zip exists,unCompress it .{0}", staged));
-        UnpackInto(staged);
-        RecordContentVersion();
+        if (!UnpackInto(staged)) {
+            KeepOldScripts(staged);
+            return;
+        }
+        RecordContentVersion(staged);
         return;
     }
     std::weak_ptr<UpdateManagrHelper> self = std::static_pointer_cast<UpdateManagrHelper>(shared_from_this());
@@ -162,20 +184,38 @@ void UpdateManagrHelper::OnUpdateManagerCallEnd() {
     });
 }
 
-void UpdateManagrHelper::RecordContentVersion() {
+void UpdateManagrHelper::RecordContentVersion(const std::string& staged) {
     // The scripts just unpacked belong to the content version the update brought. Remembering
     // it keeps the next start from taking the version change for a new install and unpacking
-    // the package's older archive over them.
-    if (!buildConfigLoader) return;
+    // the package's older archive over them; so the staged archive is deleted only once the
+    // version is stored, and kept (to be unpacked again next start) when it cannot be.
+    auto keep = [staged](const std::string& why) {
+        LevelPrint::WarningMsg("the updated content version is unknown (" + why + "); the staged archive " + staged +
+                               " is kept and unpacked again at the next start");
+    };
+    if (!buildConfigLoader) {
+        keep("the host has no build configuration loader");
+        OnUpdateExitting();
+        return;
+    }
+    std::weak_ptr<UpdateManagrHelper> self = std::static_pointer_cast<UpdateManagrHelper>(shared_from_this());
     buildConfigLoader(
         _versionTextUrl,
-        [](Pevrin::BuildConfigMapPtr map) {
+        [self, keep](Pevrin::BuildConfigMapPtr map) {
+            auto me = self.lock();
+            if (!me || !me->IsAlive()) return;
             const std::string resVer = Pevrin::Util::GetValueInBuildConfig<std::string>(map, "resVer");
-            if (!resVer.empty()) SetPreAppVersion(resVer);
+            if (resVer.empty()) {
+                keep("the build configuration has no \"resVer\"");
+                me->OnUpdateExitting();
+                return;
+            }
+            SetPreAppVersion(resVer);
+            me->UnpackFinished();
         },
-        [](const std::string& error) {
-            LevelPrint::WarningMsg("the updated content version is unknown (" + error +
-                                   "); the next start unpacks the package's scripts again");
+        [self, keep](const std::string& error) {
+            keep(error);
+            if (auto me = self.lock(); me && me->IsAlive()) me->OnUpdateExitting();
         });
 }
 
@@ -225,7 +265,6 @@ void UpdateManagrHelper::SetPreAppVersion(const std::string& appVersion) {
 
 void UpdateManagrHelper::OnVersion(const std::string&, const std::string& resVer, bool needsNew) {
     mRuningUpdates = needsNew;
-    SetPreAppVersion(resVer);
     std::error_code ec;
     if (!needsNew && fs::is_directory(mWriteRoot, ec)) {
         Debug(engine::text::Format("unCompress dir exists .{0}", mWriteRoot));
@@ -235,63 +274,120 @@ void UpdateManagrHelper::OnVersion(const std::string&, const std::string& resVer
     std::string source = PackagedArchive();
     Debug(engine::text::Format("Download zip not exists,unCompress from streammingAssets .{0}", source));
     if (Eng().application().platform() == engine::RuntimePlatform::Android) {
-        // The archive lies inside the package zip: copy it out before unpacking.
-        const std::string bytes = ReadPackaged(source);
-        const std::string zipDir = Eng().application().persistentDataPath() + "/Zip/";
-        RemoveFolder(zipDir);
-        source = FullPath(zipDir + Settings::LuaPackNewAppFix + ".zip");
-        try {
-            engine::io::File::WriteAllBytes(source,
-                                            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-        } catch (const std::exception& e) {
-            LevelPrint::ErrorMsg("the script archive cannot be copied out of the package to " + source + ": " +
-                                 e.what());
+        source = CopyOutOfPackage(source);
+        if (source.empty()) {
+            KeepOldScripts(PackagedArchive());
+            return;
         }
     }
-    UnpackInto(source);
+    if (!UnpackInto(source)) {
+        KeepOldScripts(source);
+        return;
+    }
+    // Stored only now that every entry is in place: a start that was cut short stored
+    // nothing, so the next one unpacks again.
+    SetPreAppVersion(resVer);
+    UnpackFinished();
 }
 
-void UpdateManagrHelper::UnpackInto(const std::string& source) {
-    RemoveFolder(mWriteRoot);
+std::string UpdateManagrHelper::CopyOutOfPackage(const std::string& address) {
+    // The archive lies inside the package zip: copy it out before unpacking.
+    const std::string bytes = ReadPackaged(address);
+    if (bytes.empty()) return "";
+    const std::string zipDir = Eng().application().persistentDataPath() + "/Zip/";
+    RemoveFolder(zipDir);
+    const std::string copy = FullPath(zipDir + Settings::LuaPackNewAppFix + ".zip");
+    try {
+        engine::io::File::WriteAllBytes(copy, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+        LevelPrint::ErrorMsg("the script archive cannot be copied out of the package to " + copy + ": " + e.what() +
+                             " (is the data directory writable and not full?)");
+        return "";
+    }
+    return copy;
+}
+
+bool UpdateManagrHelper::UnpackInto(const std::string& source) {
+    // Unpacked beside the live folder and swapped in when complete, so the scripts folder
+    // always holds one whole archive (or the old scripts) whenever the process is stopped.
+    const std::string staging = mWriteRoot + ".unpacking";
+    RemoveFolder(staging);
     Debug(engine::text::Format("unCompress {0} into {1}", source, mWriteRoot));
-    UnZipDirectory(source, mWriteRoot, AppClientDefineConst::LuaPackAppFixPassWorld());
+    if (!UnZipDirectory(source, staging, AppClientDefineConst::LuaPackAppFixPassWorld())) {
+        std::error_code ec;
+        fs::remove_all(staging, ec);
+        return false;
+    }
+    std::string error;
+    if (!SwapFolderIn(staging, mWriteRoot, error)) {
+        LevelPrint::ErrorMsg("the unpacked scripts cannot be moved into " + mWriteRoot + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void UpdateManagrHelper::UnpackFinished() {
     _managerFlag = UpdateManagerFlag::UnCompressExit;
     SetProgressMsg(Settings::unCompress);
     showProgress_ = true;
 }
 
-void UpdateManagrHelper::UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
+void UpdateManagrHelper::KeepOldScripts(const std::string& source) {
+    LevelPrint::ErrorMsg("the scripts were not updated from " + source +
+                         "; the content version is not stored and the next start tries again");
+    OnUpdateExitting();
+}
+
+bool UpdateManagrHelper::UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
                                         const std::string& Password) {
     while (!unZipDirecotyPath.empty() && unZipDirecotyPath.back() == '\\') unZipDirecotyPath.pop_back();
+    std::string current;  // the entry being unpacked, for the error line
     try {
         engine::zip::ZipReader archive(zipDirectoryPath,
                                        Password.empty() ? std::nullopt : std::optional<std::string>(Password));
-        std::error_code ec;
         const auto& entries = archive.entries();
         for (size_t i = 0; i < entries.size(); ++i) {
-            const std::string& name = entries[i].name;
-            if (EscapesTarget(name)) continue;
-            const size_t slash = name.rfind('/');
-            const std::string dirPart = slash == std::string::npos ? "" : name.substr(0, slash);
-            const std::string filePart = slash == std::string::npos ? name : name.substr(slash + 1);
-            if (!dirPart.empty()) fs::create_directories(unZipDirecotyPath + "/" + dirPart, ec);
-            if (filePart.empty()) continue;
-            if (entries[i].compressedSize == 0) break;  // an empty entry ends the archive
-            fs::create_directories(unZipDirecotyPath, ec);
-            engine::zip::ZipEntryStream entry = archive.Open(i);
-            FILE* out = std::fopen((unZipDirecotyPath + "/" + name).c_str(), "wb");
-            bool ok = out != nullptr;
-            while (ok) {
-                const size_t n = entry.Read(buffer);
-                if (n == 0) break;
-                ok = std::fwrite(buffer.data(), 1, n, out) == n;
+            const engine::zip::ZipEntry& entry = entries[i];
+            current = entry.name;
+            if (EscapesTarget(entry.name)) {
+                LevelPrint::WarningMsg("entry '" + entry.name + "' of the script archive " + zipDirectoryPath +
+                                       " leaves the scripts folder; skipped");
+                continue;
             }
-            if (out) std::fclose(out);
-            if (!ok) break;
+            const size_t slash = entry.name.rfind('/');
+            const std::string dirPart = slash == std::string::npos ? "" : entry.name.substr(0, slash);
+            const std::string filePart = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
+            if (!dirPart.empty()) engine::io::Directory::CreateDirectory(unZipDirecotyPath + "/" + dirPart);
+            if (filePart.empty()) continue;
+            if (entry.compressedSize == 0) break;  // an empty entry ends the archive
+            if (!Password.empty() && !entry.encrypted)
+                throw engine::zip::ZipError("entry '" + entry.name + "' of the script archive " + zipDirectoryPath +
+                                            " is not encrypted, though an archive password is set: the archive was "
+                                            "not built with secrets.scriptArchivePassword; rebuild it with it");
+            engine::io::Directory::CreateDirectory(unZipDirecotyPath);
+            CopyEntry(archive.Open(i), unZipDirecotyPath + "/" + entry.name);
         }
-    } catch (const engine::zip::ZipError&) {
-        // The unpack ends where the archive failed; what was written stays.
+        return true;
+    } catch (const engine::zip::ZipError& e) {
+        LevelPrint::ErrorMsg(std::string(e.what()) +
+                             (std::string_view(e.what()).starts_with("wrong password")
+                                  ? " (check secrets.scriptArchivePassword in the host settings)"
+                                  : ""));
+    } catch (const std::exception& e) {
+        LevelPrint::ErrorMsg("entry '" + current + "' of the script archive " + zipDirectoryPath +
+                             " cannot be unpacked into " + unZipDirecotyPath + ": " + e.what());
     }
+    return false;
+}
+
+void UpdateManagrHelper::CopyEntry(engine::zip::ZipEntryStream entry, const std::string& path) {
+    engine::io::FileStream out(path, engine::io::FileMode::Create, engine::io::FileAccess::Write);
+    for (;;) {
+        const size_t n = entry.Read(buffer);
+        if (n == 0) break;
+        out.Write(std::span<const uint8_t>(buffer.data(), n));
+    }
+    out.Close();
 }
 
 void UpdateManagrHelper::Update() {

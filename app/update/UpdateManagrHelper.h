@@ -25,6 +25,7 @@
 #include "app/update/UpdateManagerFlag.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/zip/ZipEntryStream.h"
 #include "update/download/EventId.h"
 
 namespace engine {
@@ -87,12 +88,12 @@ public:
 
     void StartUpdate();
     void OnUpdateManagerCallEnd();
-    // After a downloaded archive is unpacked: stores the content version of the updated content.
-    static void RecordContentVersion();
     void OnUpdateExitting();
     void OnUpdateEvenet(KarvoSDK::EventId id, KarvoSDK::UpdateManager* updateManager);
-    // Unpacks the archive into the folder; silent on failure (what was written stays).
-    void UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
+    // Unpacks the archive into the folder; false after an error line naming the archive and
+    // the entry (an entry that cannot be decrypted, one that is not encrypted while a password
+    // is given, damaged data, a file that cannot be written). What was written stays.
+    bool UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
                         const std::string& Password);
 
     static void GetAppVersion(VersionCallback callback);
@@ -112,7 +113,17 @@ private:
     // Leaves the hot-update road with the content the device has.
     void GiveUpUpdate(const std::string& why);
     void ComposeProgress();
-    void UnpackInto(const std::string& source);
+    // Unpacks into a sibling folder and swaps it in; false (logged) when it failed, the
+    // scripts folder then unchanged.
+    bool UnpackInto(const std::string& source);
+    void UnpackFinished();
+    void KeepOldScripts(const std::string& source);
+    // The Android package's archive copied to a file; "" (logged) when it cannot be.
+    std::string CopyOutOfPackage(const std::string& address);
+    void CopyEntry(engine::zip::ZipEntryStream entry, const std::string& path);
+    // After a staged archive is unpacked: stores the updated content's version, then lets the
+    // per-frame step delete the staged archive.
+    void RecordContentVersion(const std::string& staged);
     std::string PackagedArchive() const;
 
     std::string progressMsg;

@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,16 @@ int ChildProcess::Wait() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ChildProcess::Kill() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;  // it had ended already
+        return false;
+    }
+    return kill(pid_, SIGKILL) == 0;
 }
 
 }  // namespace testing_support

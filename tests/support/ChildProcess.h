@@ -27,6 +27,9 @@ public:
     void CloseInput();
     // Waits for the end: the exit code, or -1 when it did not exit normally.
     int Wait();
+    // SIGKILL now; true when the child was still running at that moment. Wait reaps it.
+    bool Kill();
+    pid_t pid() const { return pid_; }
 
     std::string transcript;
 

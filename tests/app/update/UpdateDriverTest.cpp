@@ -94,14 +94,81 @@ TEST_F(UpdateDriverTest, EntriesThatLeaveTheTargetAreSkipped) {
     EXPECT_EQ(dir.Read("data/LuaScripts/lua/ok/..x/fine.lua"), "-- fine");
 }
 
-TEST_F(UpdateDriverTest, AWrongPasswordUnpacksNothingAndTheDriverStillExits) {
-    AppClientDefineConst::SetLuaPackAppFixPassWorld("not-the-password");
-    StartEngine();
-    AttachDriver();
-    Frames(2);
-    EXPECT_TRUE(std::filesystem::is_directory(Target()));
-    EXPECT_FALSE(Exists(Target("Main.lua")));
-    EXPECT_EQ(exits, 1);
+// An archive that cannot be unpacked whole changes nothing: the scripts folder keeps what it
+// had, the version is not stored, no "unpacked" text is shown, a staged archive stays, and the
+// next start (here with the archive fixed) tries again.
+TEST_F(UpdateDriverTest, AnArchiveThatCannotBeUnpackedWholeChangesNothingAndIsRetried) {
+    struct Case {
+        const char* name;
+        std::string password;
+        std::vector<ArchiveEntry> entries;
+        bool staged;        // the archive lies in the download folder
+        bool oldScripts;    // a version change over an unpacked folder, or a first start
+        const char* error;  // in the error line, besides the archive's path
+    };
+    const std::vector<ArchiveEntry> good = {{"Main.lua", "-- main"}, {"Logic/Game.lua", "-- game"}};
+    const std::vector<ArchiveEntry> plainSecond = {{"Main.lua", "-- main"}, {"Logic/Game.lua", "-- game", false}};
+    const Case cases[] = {
+        {"wrong password, first start", "not-the-password", good, false, false, "wrong password for entry 'Main.lua'"},
+        {"wrong password, version change", "not-the-password", good, false, true,
+         "wrong password for entry 'Main.lua'"},
+        {"wrong password, staged archive", "not-the-password", good, true, true, "wrong password for entry 'Main.lua'"},
+        {"unencrypted entry, version change", kArchivePassword, plainSecond, false, true,
+         "entry 'Logic/Game.lua' of the script archive"},
+        {"unencrypted entry, staged archive", kArchivePassword, plainSecond, true, true,
+         "entry 'Logic/Game.lua' of the script archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data");
+        const std::string staged = dir / "data/download/_wyp.zip";
+        if (c.staged)
+            WriteArchive(staged, c.entries);
+        else
+            WritePackage(c.entries);
+        if (c.oldScripts) dir.Write("data/LuaScripts/lua/Main.lua", "-- old");
+        AppClientDefineConst::SetLuaPackAppFixPassWorld(c.password);
+        StartEngine();
+        if (c.oldScripts) eng->settings().SetString(UpdateManagrHelper::APP_VERSION_KEY, "1");
+        lines.clear();
+        exits = 0;
+        AttachDriver();
+        Frames(2);
+        EXPECT_EQ(exits, 1);
+        const std::string archive = c.staged ? staged : dir / "data/Zip/_wyp.zip";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                    return l.find(c.error) != std::string::npos && l.find(archive) != std::string::npos;
+                                }),
+                  1)
+            << "one error line naming the entry and the archive";
+        EXPECT_EQ(Count(Karvo::Settings::unCompressExit), 0u);
+        EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), c.oldScripts ? "1" : "");
+        if (c.oldScripts)
+            EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- old");
+        else
+            EXPECT_FALSE(Exists(Target()));
+        EXPECT_FALSE(Exists(Target("Logic/Game.lua")));
+        EXPECT_EQ(Exists(staged), c.staged);
+        EXPECT_FALSE(Exists(dir / "data/LuaScripts/lua.unpacking"));
+
+        // The next start, with the archive as it should be, unpacks it.
+        AppClientDefineConst::SetLuaPackAppFixPassWorld(kArchivePassword);
+        if (c.staged)
+            WriteArchive(staged, good);
+        else
+            WritePackage(good);
+        StartEngine();
+        exits = 0;
+        AttachDriver();
+        Frames(2);
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- main");
+        EXPECT_EQ(dir.Read("data/LuaScripts/lua/Logic/Game.lua"), "-- game");
+        EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");
+        EXPECT_FALSE(Exists(staged));
+    }
+    WritePackage({{"Main.lua", "-- main"}, {"Logic/Game.lua", "-- game"}});
 }
 
 TEST_F(UpdateDriverTest, AStagedArchiveIsUnpackedAndDeletedOneFrameLater) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/zip/ZipReader.h"
+#include "platform/zip/ZipWriter.h"
 #include "tests/support/TempDir.h"
 
 using engine::zip::ZipError;
@@ -155,6 +156,67 @@ TEST_F(ZipReaderEncrypted, NoWrongPasswordEverYieldsData) {
     EXPECT_EQ(refused, 1200);
     zip.SetPassword("open sesame");
     EXPECT_EQ(zip.ReadText("scripts/boot.lua"), Compressible());
+}
+
+// Streamed in chunks of every awkward size, an entry gives exactly what Read gives; under a
+// wrong password the stream fails before its end, however small the chunks.
+TEST_F(ZipReaderEncrypted, StreamedChunksMatchAndAWrongPasswordNeverReachesTheEnd) {
+    ZipReader zip(dir_ / "enc.zip", "open sesame");
+    for (size_t chunk : {size_t(1), size_t(7), size_t(2048), size_t(1) << 20}) {
+        for (size_t i = 0; i < zip.entries().size(); ++i) {
+            if (zip.entries()[i].isFolder()) continue;
+            engine::zip::ZipEntryStream stream = zip.Open(i);
+            std::vector<uint8_t> got, buffer(chunk);
+            while (size_t n = stream.Read(buffer)) got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+            EXPECT_TRUE(got == zip.Read(zip.entries()[i].name)) << zip.entries()[i].name << " in chunks of " << chunk;
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        zip.SetPassword("wrong-" + std::to_string(i));
+        for (size_t e = 0; e < zip.entries().size(); ++e) {
+            if (zip.entries()[e].isFolder()) continue;
+            std::vector<uint8_t> buffer(512);
+            EXPECT_THROW(
+                {
+                    engine::zip::ZipEntryStream stream = zip.Open(e);
+                    while (stream.Read(buffer) != 0) {
+                    }
+                },
+                ZipError)
+                << "password wrong-" << i;
+        }
+    }
+}
+
+// What the writer stores (plain, deflated, AES-encrypted) the reader gives back, with the
+// encryption flag as written.
+TEST(ZipWriterTest, WrittenEntriesReadBackExactly) {
+    TempDir dir;
+    const std::string noise = Noise(70000);
+    const std::vector<uint8_t> bytes(noise.begin(), noise.end());
+    {
+        engine::zip::ZipWriter zip(dir / "out.zip");
+        zip.AddBytes("plain.bin", bytes, engine::zip::ZipWriter::Method::Store);
+        zip.AddFile("file.txt", dir.Write("src.txt", Compressible()), engine::zip::ZipWriter::Method::Deflate);
+        zip.SetPassword("secret");
+        zip.AddBytes("dir/secret.bin", bytes, engine::zip::ZipWriter::Method::Deflate);
+        zip.Close();
+    }
+    ZipReader zip(dir / "out.zip", "secret");
+    EXPECT_TRUE(zip.Read("plain.bin") == bytes);
+    EXPECT_EQ(zip.ReadText("file.txt"), Compressible());
+    EXPECT_TRUE(zip.Read("dir/secret.bin") == bytes);
+    EXPECT_FALSE(zip.Find("plain.bin")->encrypted);
+    EXPECT_TRUE(zip.Find("dir/secret.bin")->encrypted);
+    // Nothing is written before Close; a file that cannot be read fails it, naming the archive.
+    engine::zip::ZipWriter bad(dir / "bad.zip");
+    bad.AddFile("x", dir / "absent", engine::zip::ZipWriter::Method::Store);
+    try {
+        bad.Close();
+        ADD_FAILURE() << "an archive of a missing file was written";
+    } catch (const ZipError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "bad.zip"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
