@@ -17,6 +17,7 @@
 #include "platform/engine/SceneObject.h"
 #include "tools/BuiltinScene.h"
 #include "tools/HeadlessConsent.h"
+#include "tools/SourceRun.h"
 #include "tools/StdinCommands.h"
 
 namespace corvane::tools {
@@ -77,11 +78,16 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     run->add_option("--mobile-data", o.mobileData,
                     "Answer the hot update's question about downloading over a mobile network: allow or deny")
         ->check(CLI::IsMember({"allow", "deny"}));
+    AddSourceOptions(*run, o);
 }
 
 void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
 
-int RunHost(const RunOptions& o) {
+int RunHost(const RunOptions& given) {
+    if (given.watch) return WatchSource(given);
+    RunOptions o = given;
+    if (!o.source.empty())
+        if (int code = ApplySourceDefaults(o); code != 0) return code;
     HostSettings settings;
     try {
         if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
@@ -110,6 +116,7 @@ int RunHost(const RunOptions& o) {
         return 2;
     }
 
+    if (!o.source.empty()) options.profile.packagePath = std::filesystem::absolute(o.source).string();
     if (!o.package.empty()) {
         std::error_code ec;
         if (!std::filesystem::exists(o.package, ec)) {
@@ -134,8 +141,10 @@ int RunHost(const RunOptions& o) {
     try {
         RunEngine(options, o, settings);
         AppMainManager::ResetStatics();
+        EndSourceRun();
     } catch (const std::exception& e) {
         AppMainManager::ResetStatics();
+        EndSourceRun();
         std::cerr << "corvane run: " << e.what() << "\n";
         return 1;
     }
@@ -153,7 +162,9 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         if (!o.mobileData.empty())
             UpdateManagrHelper::settings.mobileData =
                 o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;
-        if (o.package.empty()) {
+        if (!o.source.empty()) {
+            StartSourceRun(o, eng);
+        } else if (o.package.empty()) {
             // No game: the built-in scene that shows the engine's life cycle.
             eng.scenes().AddScene(BuiltinFirstScene());
         } else {

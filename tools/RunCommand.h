@@ -20,6 +20,8 @@ struct RunOptions {
     bool fast = false;
     std::string consent;     // "accept" or "decline": answers the consent panel in a headless run
     std::string mobileData;  // "allow" or "deny": answers the hot update's mobile-network question
+    std::string source;      // a content source folder run as it stands (tools/SourceRun.h)
+    bool watch = false;      // with `source`: start again on every change
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -53,6 +53,7 @@ void LuaManager::InitLuaPath() {
     // later and so is searched first.
     lua->loader().AddSearchPath(Pevrin::Util::AppContentPath() + "lua");
     lua->loader().AddSearchPath(Pevrin::Util::DataPath() + "LuaScripts/lua");
+    if (!sourceScriptFolder.empty()) lua->loader().AddSearchPath(sourceScriptFolder);
 }
 
 bool LuaManager::InitStart() {

@@ -24,6 +24,10 @@ public:
     LuaManager();
     ~LuaManager() override;
 
+    // A content source's scripts folder, searched before every other root (`corvane run
+    // --source`); empty: none. Set before the scripts start.
+    static inline std::string sourceScriptFolder;
+
     std::unique_ptr<engine::lua::LuaState> lua;
     std::shared_ptr<LuaLoader> loader;
     std::shared_ptr<engine::lua::LuaLooper> loop;
