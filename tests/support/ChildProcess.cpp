@@ -5,6 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 extern char** environ;
 
 namespace testing_support {
@@ -27,7 +32,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -50,7 +60,31 @@ bool ChildProcess::ReadUntil(const std::string& text) {
     return false;
 }
 
+bool ChildProcess::ReadUntil(const std::string& text, double timeoutSeconds) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    const pid_t group = pid_;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return done; }) && group > 0)
+            kill(-group, SIGKILL);
+    });
+    const bool found = ReadUntil(text);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    return found;
+}
+
 void ChildProcess::ReadToEnd() { ReadUntil(""); }
+
+void ChildProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
 
 bool ChildProcess::Send(const std::string& text) {
     return toChild_ >= 0 && write(toChild_, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -1,7 +1,8 @@
 #pragma once
 // A child process with its standard input and output (and error) on pipes, for tests that
 // drive a real program the way a user at a terminal would: read its output up to a line,
-// type commands, close the input, wait for the exit code.
+// type commands, close the input, wait for the exit code. The child leads a process group of
+// its own.
 #include <sys/types.h>
 
 #include <cstdio>
@@ -21,9 +22,14 @@ public:
     bool started() const { return pid_ > 0; }
     // Reads lines into the transcript until one contains `text`; false at the end of output.
     bool ReadUntil(const std::string& text);
+    // The same, but after `timeoutSeconds` the child and everything it started are killed
+    // (the output then ends): false.
+    bool ReadUntil(const std::string& text, double timeoutSeconds);
     // Reads to the end of output.
     void ReadToEnd();
     bool Send(const std::string& text);
+    // Sends a signal to the child itself (not to what it started).
+    void Signal(int signal);
     void CloseInput();
     // Waits for the end: the exit code, or -1 when it did not exit normally.
     int Wait();
