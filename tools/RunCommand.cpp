@@ -79,6 +79,7 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
                     "Answer the hot update's question about downloading over a mobile network: allow or deny")
         ->check(CLI::IsMember({"allow", "deny"}));
     AddSourceOptions(*run, o);
+    AddScreenOptions(*run, o.screen);
 }
 
 void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
@@ -155,6 +156,7 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
     {
         engine::Engine eng(options);
         eng.log().messageReceived.AddListener(PrintLog);
+        ScreenSession screen(eng, o.screen);
 
         RegisterBuiltinComponents();
         RegisterHostComponents();
@@ -176,6 +178,7 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         auto host = engine::SceneObject::Create("__corvane_host");
         host->DontDestroyOnLoad();
         host->AddComponent<InterruptWatcher>();
+        screen.AddOverlays(*host);
         StdinCommands::StartReader();
         host->AddComponent<StdinCommands>();
         if (!o.consent.empty())
@@ -185,7 +188,8 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
 
-        eng.Run(o.frames, o.seconds);
+        eng.Run(ScreenFrameLimit(o.screen, o.frames, o.seconds), o.seconds);
+        screen.Finish();
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }

@@ -3,6 +3,8 @@
 // and runs frames until the game quits or a frame/second limit is reached.
 #include <string>
 
+#include "tools/ScreenOptions.h"
+
 namespace CLI {
 class App;
 }
@@ -22,6 +24,7 @@ struct RunOptions {
     std::string mobileData;  // "allow" or "deny": answers the hot update's mobile-network question
     std::string source;      // a content source folder run as it stands (tools/SourceRun.h)
     bool watch = false;      // with `source`: start again on every change
+    ScreenOptions screen;    // --window, --size, --screenshot, --console
 };
 
 void AddRunCommand(CLI::App& app, RunOptions& options);

@@ -15,6 +15,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/gui/Gui.h"
+#include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/ui/PointerEventSystem.h"
 #include "platform/engine/web/WebBackend.h"
 
 namespace engine {
@@ -35,6 +37,7 @@ Engine::Engine(EngineOptions options)
     input_ = std::make_unique<Input>();
     random_ = std::make_unique<Random>();
     gui_ = std::make_unique<gui::Gui>();
+    pointerEvents_ = std::make_unique<ui::PointerEventSystem>();
     memory_ = std::make_shared<SystemMemoryStats>();
     permissions_ = std::make_shared<DesktopPermissions>();
     time_.lastFrameReal_ = clock_->Now();
@@ -49,6 +52,7 @@ Engine::~Engine() {
     components_.clear();
     pending_.clear();
     web_.reset();
+    renderer_.reset();
     if (g_current == this) g_current = previous_;
 }
 
@@ -80,6 +84,25 @@ web::WebBackend& Engine::web() {
 }
 
 void Engine::SetWebBackend(std::shared_ptr<web::WebBackend> backend) { web_ = std::move(backend); }
+
+void Engine::SetRenderer(std::shared_ptr<render::FrameRenderer> renderer) { renderer_ = std::move(renderer); }
+
+void Engine::SetRendererFactory(std::function<std::shared_ptr<render::FrameRenderer>()> factory) {
+    rendererFactory_ = std::move(factory);
+}
+
+void Engine::CaptureScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+
+void Engine::Render() {
+    if (!screenshots_.empty() && !renderer_ && rendererFactory_) renderer_ = rendererFactory_();
+    if (renderer_) renderer_->RenderFrame();
+    std::vector<std::string> paths;
+    paths.swap(screenshots_);
+    for (const std::string& path : paths) {
+        std::string error = renderer_ ? renderer_->SavePng(path) : "this run draws nothing (no renderer is set)";
+        if (!error.empty()) log_.Error("screenshot \"" + path + "\" was not saved: " + error);
+    }
+}
 
 void Engine::LoadFirstScene() {
     if (scenes_->firstSceneName().empty()) throw std::runtime_error("no first scene is known");
@@ -146,6 +169,7 @@ void Engine::Step() {
     mainThread_.RunPending();
     // 2. Input.
     input_->BeginFrame();
+    pointerEvents_->Process(input_->pointerEvents());
     // 3. Fixed steps, as many as game time has moved on.
     const double saved = time_.deltaTime_;
     while (time_.fixedTime_ + time_.fixedDelta_ <= time_.time_ + 1e-9) {
@@ -172,6 +196,7 @@ void Engine::Step() {
         c.OnGUI();
     });
     gui_->EndPass();
+    Render();
     ++time_.renderedFrameCount_;
     // 8. End-of-frame waits.
     routines_.ResumeEndOfFrame();

@@ -11,7 +11,9 @@
 // integration step a frame waits for the work begun before it (bundle and scene loads,
 // releasing unused assets, web requests; see MainThreadQueue), so the same run prints the same
 // log every time. Real-clock frames never wait.
+// The input step also delivers pointer presses, drags and clicks to the UI elements.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ class Gui;
 }
 namespace web {
 class WebBackend;
+}
+namespace render {
+class FrameRenderer;
+}
+namespace ui {
+class PointerEventSystem;
 }
 
 struct EngineOptions {
@@ -79,6 +87,18 @@ public:
     web::WebBackend& web();
     void SetWebBackend(std::shared_ptr<web::WebBackend> backend);
 
+    // What draws the frames (see render/FrameRenderer.h); null draws nothing.
+    render::FrameRenderer* renderer() { return renderer_.get(); }
+    void SetRenderer(std::shared_ptr<render::FrameRenderer> renderer);
+    // Makes a renderer when a screenshot is asked for in a run that draws nothing yet.
+    void SetRendererFactory(std::function<std::shared_ptr<render::FrameRenderer>()> factory);
+    // Saves the picture of the current frame as a PNG at `path` once it is drawn (at the end of
+    // this frame's render step, or the next frame's when called after it). A failure is an
+    // error line in the engine log naming the file.
+    void CaptureScreenshot(std::string path);
+    // Pointer presses, drags and clicks on the UI elements, fed from the input step.
+    ui::PointerEventSystem& pointerEvents() { return *pointerEvents_; }
+
     // Loads the first known scene (SceneManager::AddScene order).
     void LoadFirstScene();
 
@@ -106,6 +126,8 @@ public:
 
 private:
     void RunPendingStarts();
+    // Draws the frame when a renderer is set and saves the screenshots asked for.
+    void Render();
     template <class F>
     void ForEachRunning(F&& f);
     void Compact();
@@ -126,6 +148,10 @@ private:
     std::shared_ptr<MemoryStats> memory_;
     std::shared_ptr<Permissions> permissions_;
     std::shared_ptr<web::WebBackend> web_;
+    std::shared_ptr<render::FrameRenderer> renderer_;
+    std::function<std::shared_ptr<render::FrameRenderer>()> rendererFactory_;
+    std::vector<std::string> screenshots_;
+    std::unique_ptr<ui::PointerEventSystem> pointerEvents_;
 
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<Component>> pending_;

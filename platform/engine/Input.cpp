@@ -82,6 +82,19 @@ void Input::SetMousePosition(Vec3 position) {
     queuedMouse_ = position;
 }
 
+void Input::QueuePointer(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::Down || event.type == PointerEvent::Type::Up) {
+        KeyCode key = MouseKey(event.button);
+        if (key == KeyCode::None)
+            throw std::invalid_argument("Input: mouse button " + std::to_string(event.button) +
+                                        " is not a button (use 0, 1 or 2)");
+        Queue(event.type == PointerEvent::Type::Down ? Action::Hold : Action::Release, key);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    queuedPointer_.push_back(event);
+    queuedMouse_ = Vec3{event.position.x, event.position.y, 0};
+}
+
 void Input::GoDown(size_t key) {
     if (held_[key]) return;
     held_.set(key);
@@ -103,6 +116,8 @@ void Input::BeginFrame() {
         injections.swap(queued_);
         text.swap(queuedText_);
         mouse.swap(queuedMouse_);
+        pointerEvents_.clear();
+        pointerEvents_.swap(queuedPointer_);
     }
 
     down_.reset();

@@ -93,6 +93,16 @@ const char* KeyCodeName(KeyCode key);
 // The inverse of KeyCodeName (case-sensitive); false for unknown names.
 bool ParseKeyCode(std::string_view name, KeyCode& out);
 
+// A pointer (mouse or touch) event, in UI screen coordinates: pixels from the bottom-left
+// corner, y up. The frame's events go to the UI elements at its input step, in order.
+struct PointerEvent {
+    enum class Type { Down, Move, Up, Scroll };
+    Type type = Type::Move;
+    Vec2 position;
+    Vec2 delta;      // Scroll: the wheel's movement (positive y: away from the user)
+    int button = 0;  // Down, Up: 0 left, 1 right, 2 middle
+};
+
 class Input {
 public:
     // State of the current frame.
@@ -119,6 +129,11 @@ public:
     void ReleaseKey(KeyCode key);
     void TypeText(std::string_view text);
     void SetMousePosition(Vec3 position);
+    // Queues a pointer event for the next input step. Down and Up also hold and release the
+    // mouse button's key, and every event moves the mouse position to its point.
+    void QueuePointer(const PointerEvent& event);
+    // The pointer events of the current frame, oldest first.
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
 
     // Called by the frame loop at the input step.
     void BeginFrame();
@@ -141,11 +156,13 @@ private:
     KeySet releaseNext_;  // keys PressKey put down this frame, to go up at the next input step
     Vec3 mousePosition_;
     std::string inputString_;
+    std::vector<PointerEvent> pointerEvents_;
 
     std::mutex mutex_;  // guards the queued injections below
     std::vector<Injection> queued_;
     std::string queuedText_;
     std::optional<Vec3> queuedMouse_;
+    std::vector<PointerEvent> queuedPointer_;
 };
 
 }  // namespace engine

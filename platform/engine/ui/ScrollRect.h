@@ -8,11 +8,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
-class ScrollRect : public Component {
+class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
 public:
     std::shared_ptr<RectTransform> content;
     std::shared_ptr<RectTransform> viewport;  // null: this object's RectTransform
@@ -33,6 +34,14 @@ public:
     // A drag by `delta` UI units (positive x: the content follows the pointer to the right),
     // along the axes that allow dragging, kept inside the scrollable range.
     void Drag(Vec2 delta);
+
+    // A pointer drag moves the content by the drag's movement; the mouse wheel moves it by
+    // kScrollStep units per notch (up the wheel shows what is above).
+    static constexpr float kScrollStep = 30;
+    void OnDrag(const PointerEventData& data) override { Drag(data.delta); }
+    void OnScroll(const PointerEventData& data) override {
+        Drag({-data.delta.x * kScrollStep, -data.delta.y * kScrollStep});
+    }
 
     // content, viewport (object paths), horizontal, vertical
     void ReadFields(const ComponentFields& fields) override;

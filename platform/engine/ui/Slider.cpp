@@ -4,8 +4,18 @@
 #include <cmath>
 
 #include "platform/engine/ComponentFields.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void Slider::SetFromPointer(Vec2 point) {
+    auto rt = sceneObject().GetComponent<RectTransform>();
+    if (!rt || !AcceptsInput()) return;
+    Rect r = rt->ScreenRect();
+    if (r.width <= 0) return;
+    SetNormalizedValue(std::clamp((point.x - r.x) / r.width, 0.0f, 1.0f));
+}
 
 float Slider::Constrain(float v) const {
     float lo = std::min(min_, max_), hi = std::max(min_, max_);

@@ -2,11 +2,12 @@
 // A value between minValue and maxValue (rounded to whole numbers when asked). The value
 // is always kept inside the range; onValueChanged runs only when it actually changes.
 #include "platform/engine/Event.h"
+#include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class Slider : public Selectable {
+class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
 public:
     Event<float> onValueChanged;
 
@@ -24,10 +25,16 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
+    // Pressing or dragging sets the value from the pointer's place along the slider's
+    // rectangle, left to right (when input reaches it).
+    void OnPointerDown(const PointerEventData& data) override { SetFromPointer(data.position); }
+    void OnDrag(const PointerEventData& data) override { SetFromPointer(data.position); }
+
     // minValue, maxValue, wholeNumbers, value (set without notifying), plus interactable
     void ReadFields(const ComponentFields& fields) override;
 
 private:
+    void SetFromPointer(Vec2 point);
     float Constrain(float v) const;
     void Set(float v, bool notify);
 

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
@@ -24,6 +25,7 @@ void RegisterComponents() {
     r.Register<Graphic>("Graphic");
     r.Register<Text>("Text");
     r.Register<Image>("Image");
+    r.Register<RawImage>("RawImage");
     r.Register<Selectable>("Selectable");
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
