@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "tools/KeygenCommand.h"
 #include "tools/PackCommand.h"
 #include "tools/RunCommand.h"
 #include "tools/ServeCommand.h"
@@ -27,6 +28,8 @@ int Main(int argc, char** argv) {
     AddUpdateCommand(app, update);
     ServeOptions serve;
     AddServeCommand(app, serve);
+    KeygenOptions keygen;
+    AddKeygenCommand(app, keygen);
 
     try {
         app.parse(argc, argv);
@@ -39,6 +42,7 @@ int Main(int argc, char** argv) {
         if (sub->get_name() == "pack") return RunPack(pack);
         if (sub->get_name() == "update") return RunUpdate(update);
         if (sub->get_name() == "serve") return RunServe(serve);
+        if (sub->get_name() == "keygen") return RunKeygen(keygen);
     }
     return 0;
 }

@@ -1,13 +1,35 @@
 #include "tools/PackCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 #include "app/HostSettings.h"
+#include "platform/io/File.h"
 #include "tools/LuaBytecodeCompiler.h"
 #include "tools/pack/ContentPacker.h"
 
 namespace corvane::tools {
+
+namespace {
+
+// The private key's text. A key inside the content source could end up shipped with it, so
+// it is refused there.
+std::string ReadSigningKey(const std::string& keyFile, const std::string& source) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path key = fs::weakly_canonical(keyFile, ec);
+    const fs::path src = fs::weakly_canonical(source, ec);
+    const std::string relative = key.lexically_relative(src).generic_string();
+    if (!relative.empty() && relative != "." && relative.rfind("..", 0) != 0)
+        throw std::runtime_error(keyFile + ": the signing key lies inside the content source " + source +
+                                 "; keep it outside (and out of version control)");
+    if (!engine::io::File::Exists(keyFile))
+        throw std::runtime_error(keyFile + ": the signing key file does not exist; make one with corvane keygen");
+    return engine::io::File::ReadAllText(keyFile);
+}
+
+}  // namespace
 
 void AddPackCommand(CLI::App& app, PackCommandOptions& options) {
     auto* pack = app.add_subcommand("pack",
@@ -19,6 +41,10 @@ void AddPackCommand(CLI::App& app, PackCommandOptions& options) {
                      "build settings file (JSON) with \"secrets.scriptArchivePassword\" for the script archive");
     pack->add_flag("--bytecode", options.bytecode,
                    "ship the Lua scripts as LuaJIT bytecode (every script is syntax-checked either way)");
+    pack->add_option("--sign-key", options.signKey,
+                     "sign the release with this private key (corvane keygen): writes _sums and _sums.sig");
+    pack->add_flag("--versioned", options.versioned,
+                   "write the server folder as OUT/server/<content version>/ so every release has its own address");
     pack->add_flag("-q,--quiet", options.quiet, "print only errors");
 }
 
@@ -33,6 +59,11 @@ int RunPack(const PackCommandOptions& options) {
                 o.archivePassword = settings.GetString("secrets.scriptArchivePassword");
         }
         // Every script is compiled, so a syntax error never ships; --bytecode ships the result.
+        if (!options.signKey.empty()) {
+            o.signingKeyPem = ReadSigningKey(options.signKey, options.source);
+            o.signingKeyName = options.signKey;
+        }
+        o.versioned = options.versioned;
         LuaBytecodeCompiler compiler;
         o.compiler = &compiler;
         o.bytecode = options.bytecode;

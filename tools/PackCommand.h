@@ -1,6 +1,6 @@
 #pragma once
-// `corvane pack SRC -o OUT [--settings FILE] [--bytecode]`: builds the package and the content
-// server folder from a content source (docs/content-pipeline.md).
+// `corvane pack SRC -o OUT [--settings FILE] [--bytecode] [--sign-key KEY] [--versioned]`: builds
+// the package and the content server folder from a content source (docs/content-pipeline.md).
 #include <string>
 
 namespace CLI {
@@ -14,6 +14,8 @@ struct PackCommandOptions {
     std::string output;
     std::string settingsFile;  // holds "secrets.scriptArchivePassword"
     bool bytecode = false;
+    std::string signKey;  // the private key's file (corvane keygen); never inside the source
+    bool versioned = false;
     bool quiet = false;
 };
 

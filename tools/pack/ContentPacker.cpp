@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Ed25519.h"
 #include "platform/crypto/Md5.h"
+#include "platform/crypto/Sha256.h"
 #include "platform/engine/SceneDescription.h"
 #include "platform/engine/assets/AssetDecoder.h"
 #include "platform/engine/assets/BundleFormat.h"
@@ -16,6 +19,8 @@
 #include "update/karvo/ContentList.h"
 #include "update/karvo/Settings.h"
 #include "update/karvo/Util.h"
+#include "update/sdk/ContentName.h"
+#include "update/verify/ContentSums.h"
 
 namespace corvane::pack {
 
@@ -105,9 +110,11 @@ public:
         WriteManifest();
         WriteScripts();
         WriteList();
+        WriteSums();
         WritePackage();
-        out_.Commit("server");
-        result_.serverDir = (out_.output() / "server").string();
+        const std::string serverPath = options_.versioned ? "server/" + result_.resVer : "server";
+        out_.Commit(serverPath);
+        result_.serverDir = (out_.output() / serverPath).string();
         result_.packagePath = (out_.output() / "game.apk").string();
         return result_;
     }
@@ -139,9 +146,15 @@ private:
                                      ": the build configuration file is in no bundle (or missing); list it in " +
                                      descFile_);
         CheckBuildConfig((root_ / desc_.buildConfig).string(), result_.appVer, result_.resVer);
+        if (options_.versioned) {
+            if (auto problem = KarvoSDK::ContentName::Problem(result_.resVer))
+                throw std::runtime_error((root_ / desc_.buildConfig).string() + ": the content version \"" +
+                                         result_.resVer + "\" " + *problem +
+                                         ", so it cannot name the release folder of --versioned");
+        }
         GatherFirstScene();
         GatherScripts();
-        total_ = bundles_.size() + desc_.packs.size() + scripts_.size() + 3;
+        total_ = bundles_.size() + desc_.packs.size() + scripts_.size() + (options_.signingKeyPem ? 4 : 3);
     }
 
     void GatherFirstScene() {
@@ -257,6 +270,30 @@ private:
         engine::io::File::WriteAllText((server_ / Karvo::Settings::listFileName).string(),
                                        Karvo::ContentList::Format(list));
         published_.push_back(Karvo::Settings::listFileName);
+    }
+
+    // The signed release: every content file's size and SHA-256 under the content version, and
+    // the signature over those exact bytes. Neither goes into the package or into "_list".
+    void WriteSums() {
+        if (!options_.signingKeyPem) return;
+        KarvoSDK::ContentSums sums;
+        sums.version = result_.resVer;
+        for (auto& name : published_) {
+            if (name == Karvo::Settings::listFileName) continue;
+            auto bytes = engine::io::File::ReadAllBytes((server_ / name).string());
+            sums.entries.push_back(
+                {name, int64_t(bytes.size()), Karvo::Util::HashToString(engine::crypto::Sha256::Hash(bytes))});
+        }
+        const std::string text = KarvoSDK::ContentSums::Format(sums);
+        auto signature = engine::crypto::Ed25519::Sign(
+            *options_.signingKeyPem,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+            options_.signingKeyName);
+        engine::io::File::WriteAllText((server_ / KarvoSDK::ContentSums::kFileName).string(), text);
+        engine::io::File::WriteAllText((server_ / KarvoSDK::ContentSums::kSignatureFileName).string(),
+                                       engine::crypto::Base64::Encode(signature) + "\n");
+        Step(std::string("signed ") + KarvoSDK::ContentSums::kFileName + " (" + std::to_string(sums.entries.size()) +
+             " files, version " + sums.version + ")");
     }
 
     void WritePackage() {

@@ -4,6 +4,8 @@
 //   OUT/server/   the flat content folder a content server publishes: every bundle, the pack
 //                 files, the manifest "_build", the script archive "_wyp.zip" and the content
 //                 list "_list" (name/size/MD5 of every other file there)
+//                 (OUT/server/<content version>/ with `versioned`); signed, also "_sums" and
+//                 "_sums.sig" (update/verify/ContentSums.h)
 //   OUT/game.apk  the package zip: those files under "assets/bundles/", stored uncompressed,
 //                 and the scripts under "assets/lua/"
 // Every asset is decoded on the way (images, sounds, templates, scenes, the build
@@ -31,6 +33,12 @@ struct PackOptions {
     ScriptCompiler* compiler = nullptr;
     // Ships the compiled bytecode instead of the script text (needs `compiler`).
     bool bytecode = false;
+    // Signs the release: "_sums" and "_sums.sig" next to "_list", signed with this Ed25519
+    // private key (PEM text; `signingKeyName` names it in messages). None: an unsigned pack.
+    std::optional<std::string> signingKeyPem;
+    std::string signingKeyName;
+    // Writes the server folder as OUT/server/<content version>/ instead of OUT/server/.
+    bool versioned = false;
     // Called after each step: steps done, steps in all, what was just done.
     std::function<void(size_t, size_t, const std::string&)> progress;
 };
