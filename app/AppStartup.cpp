@@ -19,6 +19,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/UiComponents.h"
+#include "platform/scroll/ScrollComponents.h"
 #include "platform/zip/ZipReader.h"
 #include "services/ServicesConfig.h"
 #include "services/ads/AdsSettings.h"
@@ -41,6 +42,7 @@ void ApplyHostSettings(const HostSettings& settings) {
 void RegisterHostComponents() {
     UpdateManagrHelper::buildConfigLoader = &Pevrin::Util::LoadBuildConfig;
     engine::ui::RegisterComponents();
+    engine::scroll::RegisterComponents();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<AppMainManager>("AppMainManager");
     r.Register<Privacys>("Privacys");

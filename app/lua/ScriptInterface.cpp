@@ -9,6 +9,7 @@
 #include "platform/engine/lua/EngineBindings.h"
 #include "platform/engine/text/Format.h"
 #include "platform/lua/ClassRegistry.h"
+#include "platform/scroll/lua/ScrollBindings.h"
 #include "platform/tween/lua/TweenBindings.h"
 #include "res/lua/ResBindings.h"
 #include "services/lua/ServicesBindings.h"
@@ -50,7 +51,11 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     // Interface toolkit.
 
     // Recycling scroll list: scroller, cell views, script adapter.
-    // (bound here by the scroll list's own binding files)
+    engine::scroll::BindScrollerDirection(classes);
+    engine::scroll::BindCellView(classes);
+    engine::scroll::BindDraggableCellView(classes);
+    engine::scroll::BindScroller(classes);
+    engine::scroll::BindScrollerAdapter(classes);
 
     // Bridge utilities and the script-side resource manager.
     BindUtil(classes);
