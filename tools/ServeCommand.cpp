@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "tools/ContentServer.h"
@@ -23,11 +24,30 @@ void AddServeCommand(CLI::App& app, ServeOptions& o) {
     cmd->add_option("--port", o.port, "The port (default 8000; 0 picks a free one)")->check(CLI::Range(0, 65535));
     cmd->add_option("--host", o.host, "The IPv4 address to listen on (default 127.0.0.1, loopback only)");
     cmd->add_option("--port-file", o.portFile, "Write the port that was bound to this file once listening");
+    cmd->add_option("--max-connections", o.maxConnections, "Connections served at once (default 64); more wait")
+        ->check(CLI::Range(1, 4096));
+    cmd->add_option("--idle-seconds", o.idleSeconds,
+                    "Close a connection whose next request has not fully arrived within S seconds (default 15)")
+        ->check(CLI::PositiveNumber);
+    cmd->add_option("--stall-seconds", o.stallSeconds,
+                    "Close a connection whose client takes nothing for S seconds (default 30)")
+        ->check(CLI::PositiveNumber);
+    cmd->add_flag("--quiet", o.quiet, "No line per request (method, path, range, status, bytes) on standard output");
 }
 
 int RunServe(const ServeOptions& o) {
     try {
-        ContentServer server(o.folder, o.host, o.port);
+        ContentServerOptions options;
+        options.maxConnections = o.maxConnections;
+        options.idleSeconds = o.idleSeconds;
+        options.stallSeconds = o.stallSeconds;
+        std::mutex logMutex;
+        if (!o.quiet)
+            options.requestLog = [&logMutex](const std::string& line) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                std::cout << line << '\n';
+            };
+        ContentServer server(o.folder, o.host, o.port, options);
         if (o.host != "127.0.0.1")
             std::cerr << "corvane serve: listening on " << o.host
                       << ", not only loopback: anyone who reaches it can read the folder\n";
@@ -40,6 +60,7 @@ int RunServe(const ServeOptions& o) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard<std::mutex> lock(logMutex);
         std::cout << "corvane serve: stopped after " << server.requestCount() << " requests" << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "corvane serve: " << e.what() << "\n";

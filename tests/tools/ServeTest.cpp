@@ -4,7 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "tools/ContentServer.h"
@@ -119,4 +122,81 @@ TEST(ServeTest, RefusesAFolderThatIsMissingAndAHostThatIsNotAnAddress) {
     TempDir dir;
     EXPECT_THROW(ContentServer(dir / "nope", "127.0.0.1", 0), std::runtime_error);
     EXPECT_THROW(ContentServer(dir.path(), "localhost", 0), std::runtime_error);
+}
+
+TEST(ServeTest, MalformedRequestsAre400AndCloseTheConnection) {
+    TempDir dir;
+    dir.Write("site/_list", "0123456789");
+    ContentServer server(dir / "site", "127.0.0.1", 0);
+    const std::string bad[] = {
+        "GET\r\n\r\n",
+        "GET /_list\r\n\r\n",
+        "GET /_list HTTP/2.0\r\n\r\n",
+        "GET  /_list HTTP/1.1\r\n\r\n",
+        "GET _list HTTP/1.1\r\n\r\n",
+        "GET /_list HTTP/1.1\r\nno colon here\r\n\r\n",
+        "GET /_list HTTP/1.1\r\nBad Name: x\r\n\r\n",
+        "G(T /_list HTTP/1.1\r\n\r\n",
+    };
+    for (const std::string& request : bad) {
+        SCOPED_TRACE(request);
+        Client client(server.port());
+        EXPECT_EQ(client.Ask(request).status, 400);
+        EXPECT_TRUE(client.Closed());
+    }
+    std::string many = "GET /_list HTTP/1.1\r\n";
+    for (int i = 0; i < 101; ++i) many += "X-" + std::to_string(i) + ": y\r\n";
+    Client client(server.port());
+    EXPECT_EQ(client.Ask(many + "\r\n").status, 400);
+    // A head larger than the bound is not read to its end: the connection is closed.
+    Client huge(server.port());
+    EXPECT_EQ(huge.Ask("GET /_list HTTP/1.1\r\nX: " + std::string(40000, 'a') + "\r\n\r\n").status, 0);
+    Client fine(server.port());
+    EXPECT_EQ(fine.Ask(Get("/_list")).body, "0123456789");
+}
+
+// Idle and slow clients are cut off after idleSeconds, so they cannot hold the few
+// connection threads: a client that comes after them is served.
+TEST(ServeTest, IdleAndSlowClientsTimeOutAndFreeTheirThreads) {
+    TempDir dir;
+    dir.Write("site/_list", "0123456789");
+    corvane::tools::ContentServerOptions options;
+    options.maxConnections = 2;
+    options.idleSeconds = 0.3;
+    ContentServer server(dir / "site", "127.0.0.1", 0, options);
+    const auto start = std::chrono::steady_clock::now();
+    Client idle(server.port());
+    Client slow(server.port());
+    EXPECT_EQ(slow.Ask("GET /_list HTTP/1.1\r\nX-Slow:").status, 0);  // the head never ends
+    EXPECT_TRUE(idle.Closed());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    Client next(server.port());
+    EXPECT_EQ(next.Ask(Get("/_list")).body, "0123456789");
+    // Kept alive, it too is closed once it has nothing more to ask.
+    EXPECT_TRUE(next.Closed());
+}
+
+TEST(ServeTest, OneLogLinePerRequestWithMethodPathRangeStatusAndBytes) {
+    TempDir dir;
+    dir.Write("site/_list", "0123456789");
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    corvane::tools::ContentServerOptions options;
+    options.requestLog = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    };
+    {
+        ContentServer server(dir / "site", "127.0.0.1", 0, options);
+        Client client(server.port());
+        client.Ask(Get("/_list", "Range: bytes=2-5\r\n"));
+        client.Ask(Get("/_list"));
+        client.Ask("HEAD /_list HTTP/1.1\r\n\r\n", true);
+        client.Ask(Get("/nope\x01"));
+        client.Ask("POST /_list HTTP/1.1\r\n\r\n");
+        client.Ask("BREW /\r\n\r\n");
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"GET /_list bytes=2-5 206 4", "GET /_list - 200 10", "HEAD /_list - 200 0",
+                                        "GET /nope? - 404 10", "POST /_list - 405 0", "- BREW / - 400 12"}));
 }
