@@ -4,7 +4,12 @@
 // panel, as the phone would.
 #include "platform/engine/Component.h"
 
+class Privacys;
+
 namespace corvane::tools {
+
+// The consent panel when it is shown and waiting for an answer; null otherwise.
+Privacys* WaitingConsentPanel();
 
 class HeadlessConsent : public engine::Component {
 public:

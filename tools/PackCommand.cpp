@@ -6,6 +6,7 @@
 
 #include "app/HostSettings.h"
 #include "platform/io/File.h"
+#include "tools/Cli.h"
 #include "tools/LuaBytecodeCompiler.h"
 #include "tools/pack/ContentPacker.h"
 
@@ -49,21 +50,33 @@ void AddPackCommand(CLI::App& app, PackCommandOptions& options) {
 }
 
 int RunPack(const PackCommandOptions& options) {
+    pack::PackOptions o;
+    o.source = options.source;
+    o.output = options.output;
+    // What the command line names must be there: a usage error otherwise.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.source, ec)) {
+        std::cerr << "corvane pack: the content source folder \"" << options.source
+                  << "\" does not exist (give the folder that holds pack.json)" << std::endl;
+        return kUsageError;
+    }
     try {
-        pack::PackOptions o;
-        o.source = options.source;
-        o.output = options.output;
         if (!options.settingsFile.empty()) {
             HostSettings settings = HostSettings::Load(options.settingsFile);
             if (settings.Has("secrets.scriptArchivePassword"))
                 o.archivePassword = settings.GetString("secrets.scriptArchivePassword");
         }
-        // Every script is compiled, so a syntax error never ships; --bytecode ships the result.
         if (!options.signKey.empty()) {
             o.signingKeyPem = ReadSigningKey(options.signKey, options.source);
             o.signingKeyName = options.signKey;
         }
+    } catch (const std::exception& e) {
+        std::cerr << "corvane pack: " << e.what() << std::endl;
+        return kUsageError;
+    }
+    try {
         o.versioned = options.versioned;
+        // Every script is compiled, so a syntax error never ships; --bytecode ships the result.
         LuaBytecodeCompiler compiler;
         o.compiler = &compiler;
         o.bytecode = options.bytecode;
@@ -79,7 +92,7 @@ int RunPack(const PackCommandOptions& options) {
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "corvane pack: " << e.what() << std::endl;
-        return 1;
+        return kFailure;
     }
 }
 

@@ -16,8 +16,10 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "tools/BuiltinScene.h"
+#include "tools/Cli.h"
 #include "tools/HeadlessConsent.h"
 #include "tools/SourceRun.h"
+#include "tools/StartupWatch.h"
 #include "tools/StdinCommands.h"
 
 namespace corvane::tools {
@@ -61,6 +63,17 @@ void PrintLog(const std::string& text, const std::string& stack, engine::LogType
     out.flush();
 }
 
+// CLI11's own range check prints the largest double in full; this one says what it wants.
+const CLI::Validator kNotNegative(
+    [](std::string& text) {
+        try {
+            if (std::stod(text) >= 0) return std::string();
+        } catch (const std::exception&) {
+        }
+        return "\"" + text + "\" is not a number of 0 or more";
+    },
+    "NUMBER >= 0");
+
 }  // namespace
 
 void AddRunCommand(CLI::App& app, RunOptions& o) {
@@ -70,8 +83,8 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     run->add_option("--platform", o.platform, "android (default), iphone, windows, windows-editor, linux, editor")
         ->each([&o](const std::string&) { o.platformGiven = true; });
     run->add_option("--settings", o.settingsFile, "The host settings, a JSON file (see docs/settings.md)");
-    run->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    run->add_option("--seconds", o.seconds, "Stop after S seconds of run time")->check(CLI::NonNegativeNumber);
+    run->add_option("--frames", o.frames, "Stop after N frames")->check(kNotNegative);
+    run->add_option("--seconds", o.seconds, "Stop after S seconds of run time")->check(kNotNegative);
     run->add_flag("--fast", o.fast, "Manual clock: 1/60 s per frame, no sleeping");
     run->add_option("--consent", o.consent, "Answer the privacy consent panel: accept or decline")
         ->check(CLI::IsMember({"accept", "decline"}));
@@ -82,7 +95,7 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     AddScreenOptions(*run, o.screen);
 }
 
-void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
+int RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
 
 int RunHost(const RunOptions& given) {
     if (given.watch) return WatchSource(given);
@@ -94,7 +107,7 @@ int RunHost(const RunOptions& given) {
         if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
     } catch (const std::exception& e) {
         std::cerr << "corvane run: " << e.what() << "\n";
-        return 2;
+        return kUsageError;
     }
 
     engine::EngineOptions options;
@@ -103,18 +116,18 @@ int RunHost(const RunOptions& given) {
         if (!engine::ParsePlatform(platform, options.profile.platform)) {
             std::cerr << "corvane run: unknown platform \"" << platform
                       << "\" (use android, iphone, windows, windows-editor, linux or editor)\n";
-            return 2;
+            return kUsageError;
         }
         const std::string reach = settings.GetString("reachability", "wifi");
         if (!ParseReachability(reach, options.profile.reachability)) {
             std::cerr << "corvane run: host settings: unknown reachability \"" << reach
                       << "\" (use none, carrier or wifi)\n";
-            return 2;
+            return kUsageError;
         }
         options.profile.version = settings.GetString("version", options.profile.version);
     } catch (const std::exception& e) {
         std::cerr << "corvane run: " << e.what() << "\n";
-        return 2;
+        return kUsageError;
     }
 
     if (!o.source.empty()) options.profile.packagePath = std::filesystem::absolute(o.source).string();
@@ -122,7 +135,7 @@ int RunHost(const RunOptions& given) {
         std::error_code ec;
         if (!std::filesystem::exists(o.package, ec)) {
             std::cerr << "corvane run: the package \"" << o.package << "\" does not exist\n";
-            return 2;
+            return kUsageError;
         }
         options.profile.packagePath = std::filesystem::absolute(o.package).string();
     }
@@ -133,26 +146,26 @@ int RunHost(const RunOptions& given) {
         if (ec || !std::filesystem::is_directory(dataDir)) {
             std::cerr << "corvane run: cannot create the data directory \"" << dataDir << "\": " << ec.message()
                       << "\n";
-            return 2;
+            return kUsageError;
         }
         options.profile.persistentDataPath = std::filesystem::absolute(dataDir).string();
     }
     if (o.fast) options.clock = std::make_shared<engine::ManualClock>();
 
     try {
-        RunEngine(options, o, settings);
+        const int code = RunEngine(options, o, settings);
         AppMainManager::ResetStatics();
         EndSourceRun();
+        return code;
     } catch (const std::exception& e) {
         AppMainManager::ResetStatics();
         EndSourceRun();
         std::cerr << "corvane run: " << e.what() << "\n";
-        return 1;
+        return kFailure;
     }
-    return 0;
 }
 
-void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings) {
+int RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings) {
     {
         engine::Engine eng(options);
         eng.log().messageReceived.AddListener(PrintLog);
@@ -181,6 +194,8 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         screen.AddOverlays(*host);
         StdinCommands::StartReader();
         host->AddComponent<StdinCommands>();
+        // In a window the player answers the panel; headless, only --consent can.
+        auto watch = host->AddComponent<StartupWatch>(!o.consent.empty() || o.screen.window);
         if (!o.consent.empty())
             host->AddComponent<HeadlessConsent>(o.consent == "accept" ? HeadlessConsent::Answer::Accept
                                                                       : HeadlessConsent::Answer::Decline);
@@ -192,7 +207,12 @@ void RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSet
         screen.Finish();
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+        if (!watch->failure().empty()) {
+            std::cerr << "corvane run: the scripts did not start: " << watch->failure() << "\n";
+            return kFailure;
+        }
     }
+    return 0;
 }
 
 }  // namespace corvane::tools

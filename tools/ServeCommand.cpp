@@ -1,14 +1,18 @@
 #include "tools/ServeCommand.h"
 
+#include <arpa/inet.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <thread>
 
+#include "tools/Cli.h"
 #include "tools/ContentServer.h"
 
 namespace corvane::tools {
@@ -36,6 +40,17 @@ void AddServeCommand(CLI::App& app, ServeOptions& o) {
 }
 
 int RunServe(const ServeOptions& o) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.folder, ec)) {
+        std::cerr << "corvane serve: the folder \"" << o.folder
+                  << "\" does not exist (give corvane pack's OUT/server)\n";
+        return kUsageError;
+    }
+    in_addr address{};
+    if (inet_pton(AF_INET, o.host.c_str(), &address) != 1) {
+        std::cerr << "corvane serve: --host \"" << o.host << "\" is not an IPv4 address (e.g. 127.0.0.1)\n";
+        return kUsageError;
+    }
     try {
         ContentServerOptions options;
         options.maxConnections = o.maxConnections;
@@ -64,7 +79,7 @@ int RunServe(const ServeOptions& o) {
         std::cout << "corvane serve: stopped after " << server.requestCount() << " requests" << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "corvane serve: " << e.what() << "\n";
-        return 1;
+        return kFailure;
     }
     return 0;
 }

@@ -24,7 +24,7 @@ namespace {
 
 engine::Engine& Eng() { return engine::Engine::Current(); }
 
-void CallGame(const char* function) { Pevrin::Util::CallMethod("Game", function, {}); }
+bool CallGame(const char* function) { return Pevrin::Util::CallMethod("Game", function, {}).has_value(); }
 
 }  // namespace
 
@@ -122,9 +122,16 @@ void AppMainManager::OnInitialize() {
 
 engine::Routine AppMainManager::BindLuaInterface() {
     m_LuaMgr->BindLuaInterface();
-    if (!m_LuaMgr->InitStart()) co_return;  // logged by the Lua host; the scripts never start
-    m_LuaMgr->DoFile("Logic/Game");
-    CallGame("OnInitOK");
+    if (!m_LuaMgr->InitStart()) {  // logged by the Lua host; the scripts never start
+        startFailure = m_LuaMgr->startError;
+        co_return;
+    }
+    const bool gameLoaded = m_LuaMgr->DoFile("Logic/Game");
+    const std::string gameError = gameLoaded ? "" : m_LuaMgr->lastError();
+    if (!CallGame("OnInitOK")) {
+        startFailure = m_LuaMgr->CallFailure("Game.OnInitOK");
+        if (!gameLoaded) startFailure += " (\"Logic/Game\" did not load: " + gameError + ")";
+    }
     co_await engine::WaitForSeconds{0.1};
     initialize = true;
 }

@@ -4,6 +4,7 @@
 // update driver prepare the content, starts the Lua host and hands control to the script
 // module "Game". Afterwards it forwards quit, pause and focus to "Game".
 #include <memory>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -30,6 +31,11 @@ public:
     std::shared_ptr<SoundManager> m_SoundMgr;
     std::shared_ptr<LoadingUIManager> m_LoadingMgr;
     std::shared_ptr<NetTimersMgr> m_NetMgr;
+
+    // Why the scripts did not start ("Main.lua" missing or failing, Game.OnInitOK missing or
+    // raising); empty while they start. Start-up logs it and goes on as before; the command
+    // line reads it to end a run with a failure.
+    std::string startFailure;
 
     std::shared_ptr<Pevrin::ResourceManager> GetResourceManager() const { return m_ResMgr; }
     std::shared_ptr<LuaManager> GetLuaManager() const { return m_LuaMgr; }

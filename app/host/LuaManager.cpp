@@ -58,7 +58,8 @@ void LuaManager::InitLuaPath() {
 
 bool LuaManager::InitStart() {
     if (!lua) {
-        engine::Engine::Current().log().Error("LuaManager.InitStart: the interpreter is not bound yet");
+        startError = "the interpreter is not bound yet";
+        engine::Engine::Current().log().Error("LuaManager.InitStart: " + startError);
         return false;
     }
     InitLuaPath();
@@ -70,15 +71,19 @@ bool LuaManager::InitStart() {
 }
 
 bool LuaManager::StartMain() {
-    if (!lua->DoFile("Main.lua")) return false;
+    if (!lua->DoFile("Main.lua")) {
+        startError = "\"Main.lua\" did not load: " + lua->lastError();
+        return false;
+    }
     auto main = lua->GetFunction("Main");  // a miss is logged by the interpreter
     if (main.empty()) {
-        engine::Engine::Current().log().Error(
-            "LuaManager: \"Main.lua\" defines no function Main; the scripts do not start");
+        startError = "\"Main.lua\" defines no function Main";
+        engine::Engine::Current().log().Error("LuaManager: " + startError + "; the scripts do not start");
         return false;
     }
     const bool ok = main.Invoke();
     main.Release();
+    if (!ok) startError = "Main raised an error: " + lua->lastError();
     return ok;
 }
 
@@ -94,6 +99,14 @@ std::optional<std::vector<engine::lua::LuaValue>> LuaManager::CallFunction(
     if (!lua) return std::nullopt;
     return lua->CallFunctionList(funcName, args);
 }
+
+std::string LuaManager::CallFailure(const std::string& funcName) const {
+    if (!lua) return funcName + " was not called: the interpreter is closed";
+    if (lua->GetGlobal(funcName).type() != engine::lua::LuaValue::Type::Function) return funcName + " is not defined";
+    return funcName + " raised an error: " + lua->lastError();
+}
+
+std::string LuaManager::lastError() const { return lua ? lua->lastError() : std::string(); }
 
 void LuaManager::LuaGC() {
     if (lua) lua->Collect();

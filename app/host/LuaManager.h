@@ -35,8 +35,9 @@ public:
     // Creates the reader and the interpreter, opens the native libraries, binds the host.
     void BindLuaInterface();
     // Search paths, start, "Main.lua" and Main, per-frame driver. False (logged) when "Main"
-    // is missing or the main script fails.
+    // is missing or the main script fails; startError then says which.
     bool InitStart();
+    std::string startError;
 
     void OpenLibs();
     void OpenLuaSocket();
@@ -52,6 +53,11 @@ public:
     // Calls a global function by (dotted) name; nothing when it is missing or failed (logged).
     std::optional<std::vector<engine::lua::LuaValue>> CallFunction(const std::string& funcName,
                                                                    const std::vector<engine::lua::LuaValue>& args);
+    // After CallFunction(funcName) gave nothing: "<name> is not defined" or "<name> raised an
+    // error: <message>".
+    std::string CallFailure(const std::string& funcName) const;
+    // The message of the last script error.
+    std::string lastError() const;
     void LuaGC();
     void Close();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -57,28 +58,69 @@ TEST(Cli, FastRunOf120FramesLogsTheLifeCycleAndExitsCleanly) {
     EXPECT_TRUE(Contains(r.out, "Update (frame 60, time 1.000 s)")) << r.out;
 }
 
-TEST(Cli, BadInputIsRefusedWithAMessageNamingIt) {
+TEST(Cli, EveryUsageErrorOfEveryCommandExits2WithAMessageNamingIt) {
     testing_support::TempDir dir;
     const std::string data = " --data-dir " + dir.str();
     const std::string badJson = dir.Write("bad.json", "{ nope");
     const std::string notObject = dir.Write("list.json", "[1,2]");
+    dir.Write("served/_list", "");
+    const std::string folder = dir / "served";
+    dir.Write("src/pack.json", "{}");
+    const std::string src = dir / "src";
     struct Case {
         std::string args;
-        std::string mentions;
+        int code;
+        std::vector<std::string> mentions;
     } cases[] = {
-        {"run --fast --frames 1 --platform amiga" + data, "amiga"},
-        {"run --fast --frames 1 --package /nonexistent/game.apk" + data, "/nonexistent/game.apk"},
-        {"run --fast --frames 1 --settings " + dir.str() + "/missing.json" + data, "missing.json"},
-        {"run --fast --frames 1 --settings " + badJson + data, "bad.json"},
-        {"run --fast --frames 1 --settings " + notObject + data, "list.json"},
-        {"run --frames -3" + data, "--frames"},
-        {"run --no-such-flag", "--no-such-flag"},
-        {"", "run"},
+        // the command itself
+        {"", 2, {"run", "subcommand is required"}},
+        {"rnu --fast", 2, {"unknown command \"rnu\"", "did you mean \"run\""}},
+        {"pakc x -o y", 2, {"\"pakc\"", "did you mean \"pack\""}},
+        {"updte", 2, {"did you mean \"update\""}},
+        {"xyzzy", 2, {"unknown command \"xyzzy\"", "corvane --help"}},
+        {"--bogus", 2, {"unknown option \"--bogus\""}},
+        {"--help", 0, {"run", "pack", "update", "serve"}},
+        {"--version", 0, {"corvane "}},
+        // run
+        {"run --fast --frames 1 --platform amiga" + data, 2, {"amiga"}},
+        {"run --fast --frames 1 --package /nonexistent/game.apk" + data, 2, {"/nonexistent/game.apk"}},
+        {"run --fast --frames 1 --settings " + dir.str() + "/missing.json" + data, 2, {"missing.json"}},
+        {"run --fast --frames 1 --settings " + badJson + data, 2, {"bad.json", "not valid JSON"}},
+        {"run --fast --frames 1 --settings " + notObject + data, 2, {"list.json", "JSON object"}},
+        {"run --frames -3" + data, 2, {"corvane run:", "--frames", "0 or more"}},
+        {"run --seconds soon" + data, 2, {"--seconds", "\"soon\""}},
+        {"run --consent maybe" + data, 2, {"--consent", "maybe"}},
+        {"run --mobile-data sometimes" + data, 2, {"--mobile-data", "sometimes"}},
+        {"run --no-such-flag", 2, {"--no-such-flag", "corvane run --help"}},
+        {"run --source /nonexistent/src --fast --frames 1" + data, 2, {"/nonexistent/src"}},
+        {"run --watch", 2, {"--watch", "--source"}},
+        {"run --screenshot", 2, {"--screenshot"}},
+        {"run --size huge --screenshot " + dir / "s.png" + data, 2, {"huge"}},
+        {"run --help", 0, {"--package", "--fast"}},
+        // pack
+        {"pack", 2, {"corvane pack:", "source"}},
+        {"pack " + src, 2, {"--output"}},
+        {"pack /nonexistent/src -o " + dir / "out", 2, {"/nonexistent/src", "pack.json"}},
+        {"pack " + src + " -o " + dir / "out" + " --settings " + badJson, 2, {"bad.json"}},
+        {"pack " + src + " -o " + dir / "out" + " --frobnicate", 2, {"--frobnicate"}},
+        // serve
+        {"serve", 2, {"corvane serve:", "folder"}},
+        {"serve /nonexistent/server", 2, {"/nonexistent/server"}},
+        {"serve " + folder + " --port 70000", 2, {"--port", "70000"}},
+        {"serve " + folder + " --host example.org", 2, {"--host", "example.org"}},
+        // keygen
+        {"keygen", 2, {"corvane keygen:", "--output"}},
+        {"keygen -o " + dir / "key" + " --bits 4096", 2, {"--bits"}},
+        // update
+        {"update", 2, {"corvane update:", "--url"}},
+        {"update --url http://127.0.0.1:1" + data + " --concurrency 0", 2, {"--concurrency"}},
+        {"update --url http://127.0.0.1:1" + data + " --give-up lots", 2, {"--give-up"}},
     };
     for (auto& c : cases) {
         auto r = Corvane(c.args);
-        EXPECT_NE(r.code, 0) << c.args;
-        EXPECT_TRUE(Contains(r.out, c.mentions)) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.code, c.code) << "corvane " << c.args << "\n" << r.out;
+        for (const auto& m : c.mentions)
+            EXPECT_TRUE(Contains(r.out, m)) << "corvane " << c.args << " should say " << m << "\n" << r.out;
     }
 }
 

@@ -21,6 +21,14 @@ std::string Binary() {
     return bin ? bin : "corvane";
 }
 
+// A content source in DIR/src without scripts: one bundle with the build configuration.
+void WriteSource(const testing_support::TempDir& dir) {
+    dir.Write("src/pack.json", R"({"buildConfig": "Assets/Config.txt", "lua": "Lua",
+                                   "bundles": [ { "name": "common", "assets": ["Assets"] } ] })");
+    dir.Write("src/Assets/Config.txt", R"({"appVer": "1.0.0", "resVer": "1"})");
+    dir.Write("src/settings.json", R"({"secrets": {"scriptArchivePassword": "test-archive"}})");
+}
+
 int Pack(const testing_support::TempDir& dir) {
     const std::string cmd = Binary() + " pack " + dir / "src" + " -o " + dir / "out" + " --settings " +
                             dir / "src/settings.json" + " -q > " + dir / "pack.log" + " 2>&1";
@@ -31,10 +39,7 @@ int Pack(const testing_support::TempDir& dir) {
 
 TEST(RunPackage, ConsentScriptsAndLifeCycleCommandsOnStandardInput) {
     testing_support::TempDir dir;
-    dir.Write("src/pack.json", R"({"buildConfig": "Assets/Config.txt", "lua": "Lua",
-                                   "bundles": [ { "name": "common", "assets": ["Assets"] } ] })");
-    dir.Write("src/Assets/Config.txt", R"({"appVer": "1.0.0", "resVer": "1"})");
-    dir.Write("src/settings.json", R"({"secrets": {"scriptArchivePassword": "test-archive"}})");
+    WriteSource(dir);
     dir.Write("src/Lua/Main.lua", R"(
 function Main()
   print("example: Main")
@@ -75,10 +80,7 @@ function Game.OnApplicationQuit() print("example: Quit") end)");
 
 TEST(RunPackage, WithoutAnAnswerTheRunWaitsOnThePanelAndDeclineQuits) {
     testing_support::TempDir dir;
-    dir.Write("src/pack.json", R"({"buildConfig": "Assets/Config.txt", "lua": "Lua",
-                                   "bundles": [ { "name": "common", "assets": ["Assets"] } ] })");
-    dir.Write("src/Assets/Config.txt", R"({"appVer": "1.0.0", "resVer": "1"})");
-    dir.Write("src/settings.json", R"({"secrets": {"scriptArchivePassword": "test-archive"}})");
+    WriteSource(dir);
     dir.Write("src/Lua/Main.lua", "function Main() print('example: Main') end");
     ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
 
@@ -122,4 +124,65 @@ TEST(RunPackage, TenFastRunsOfTheMinimalExamplePrintTheSameLog) {
             ASSERT_EQ(log, first) << "run " << i + 1 << " differs";
         }
     }
+}
+
+TEST(RunPackage, ScriptsThatDoNotStartEndTheRunWithExit1NamingWhy) {
+    struct Case {
+        const char* what;
+        const char* main;  // null: no Main.lua
+        const char* game;  // null: no Logic/Game.lua
+        std::vector<std::string> says;
+    } cases[] = {
+        {"no Main.lua", nullptr, "Game = {} function Game.OnInitOK() end", {"\"Main.lua\"", "not found"}},
+        {"Main.lua raises while loading", "error('broken at load')", "Game = {}", {"Main.lua:1: broken at load"}},
+        {"no function Main", "x = 1", "Game = {}", {"defines no function Main"}},
+        {"Main raises", "function Main() error('main failed') end", "Game = {}", {"Main raised", "main failed"}},
+        {"no Logic/Game", "function Main() end", nullptr, {"Game.OnInitOK is not defined", "\"Logic/Game\""}},
+        {"no OnInitOK", "function Main() end", "Game = {}", {"Game.OnInitOK is not defined"}},
+        {"OnInitOK raises",
+         "function Main() end",
+         "Game = {} function Game.OnInitOK() error('init failed') end",
+         {"Game.OnInitOK raised an error", "init failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        WriteSource(dir);
+        dir.Write("src/Lua/Readme.lua", "-- keeps the script folder when a case has no other script");
+        if (c.main) dir.Write("src/Lua/Main.lua", c.main);
+        if (c.game) dir.Write("src/Lua/Logic/Game.lua", c.game);
+        ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
+        Child run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--settings",
+                   dir / "src/settings.json", "--consent", "accept", "--fast", "--frames", "2000000"});
+        run.CloseInput();
+        run.ReadToEnd();  // ends long before the frame limit
+        EXPECT_EQ(run.Wait(), 1) << run.transcript;
+        EXPECT_NE(run.transcript.find("corvane run: the scripts did not start: "), std::string::npos) << run.transcript;
+        for (const auto& s : c.says)
+            EXPECT_NE(run.transcript.find(s), std::string::npos) << s << "\n" << run.transcript;
+    }
+}
+
+TEST(RunPackage, AHeadlessRunWaitingOnTheConsentSaysSoOnce) {
+    testing_support::TempDir dir;
+    WriteSource(dir);
+    dir.Write("src/Lua/Main.lua", "function Main() end");
+    dir.Write("src/Lua/Logic/Game.lua", "Game = {} function Game.OnInitOK() end");
+    ASSERT_EQ(Pack(dir), 0) << dir.Read("pack.log");
+    const std::string hint = "waiting for the privacy consent; answer with --consent accept|decline";
+    Child waiting(
+        {Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--fast", "--frames", "300"});
+    waiting.CloseInput();
+    waiting.ReadToEnd();
+    EXPECT_EQ(waiting.Wait(), 0);
+    const std::string& t = waiting.transcript;
+    ASSERT_NE(t.find(hint), std::string::npos) << t;
+    EXPECT_EQ(t.find(hint), t.rfind(hint)) << "said more than once:\n" << t;
+
+    Child answered({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data2", "--settings",
+                    dir / "src/settings.json", "--consent", "accept", "--fast", "--frames", "30"});
+    answered.CloseInput();
+    answered.ReadToEnd();
+    EXPECT_EQ(answered.Wait(), 0) << answered.transcript;
+    EXPECT_EQ(answered.transcript.find(hint), std::string::npos) << answered.transcript;
 }

@@ -142,7 +142,7 @@ TEST_F(SignedPackTest, KeyInsideTheSourceOrMissingIsRefusedAndNothingIsWritten) 
     for (const std::string& key : {dir_ / "src/Assets/release.key", dir_ / "keys/none.key"}) {
         SCOPED_TRACE(key);
         CliRun pack = Pack({"--sign-key", key});
-        EXPECT_EQ(pack.exit, 1);
+        EXPECT_EQ(pack.exit, 2);  // a usage error: the flag names a key that cannot be used
         EXPECT_THAT(pack.output, HasSubstr(key));
         EXPECT_FALSE(fs::exists(dir_.path() / "out"));
     }
