@@ -37,6 +37,8 @@ void ApplyHostSettings(const HostSettings& settings) {
         engine::Engine::Current().log().Warning(
             "hot update over plain http:// off loopback (\"update.allowInsecureContent\"): downloaded content and "
             "scripts are not protected in transit; use https:// outside development");
+    if (UpdateManagrHelper::settings.NeedsUnsignedWarning())
+        engine::Engine::Current().log().Warning(HotUpdateSettings::kUnsignedWarning);
 }
 
 void RegisterHostComponents() {

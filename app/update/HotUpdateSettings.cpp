@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/HostSettings.h"
+#include "update/verify/SignedRelease.h"
 
 namespace {
 
@@ -67,6 +69,19 @@ HotUpdateSettings HotUpdateSettings::Read(const corvane::HostSettings& settings)
         s.mobileData = MobileDataAnswer::Ask;
     else
         throw std::runtime_error("host settings: \"update.mobileData\" is \"" + answer + "\" (use ask, allow or deny)");
+    if (const nlohmann::json* keys = settings.Find("update.publicKey")) {
+        if (keys->is_string())
+            s.publicKeys.push_back(keys->get<std::string>());
+        else if (keys->is_array() && std::all_of(keys->begin(), keys->end(), [](auto& k) { return k.is_string(); }))
+            s.publicKeys = keys->get<std::vector<std::string>>();
+        else
+            throw std::runtime_error("host settings: \"update.publicKey\" must be a text or a list of texts");
+        try {
+            KarvoSDK::SignedRelease::ParsePublicKeys(s.publicKeys);
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(e.what());
+        }
+    }
     Check("update.contentUrl", s.contentUrl, s.allowInsecureContent);
     Check("update.versionCheckUrl", s.versionCheckUrl, s.allowInsecureContent);
     if (s.useHotUpdate && s.versionCheckUrl.empty() && s.contentUrl.empty())

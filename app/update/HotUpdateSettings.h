@@ -4,6 +4,7 @@
 // whether plain http is allowed off loopback, and how a headless run answers the question
 // about downloading over a mobile carrier network.
 #include <string>
+#include <vector>
 
 namespace corvane {
 class HostSettings;
@@ -19,9 +20,13 @@ struct HotUpdateSettings {
     std::string versionCheckUrl;
     bool allowInsecureContent = false;
     MobileDataAnswer mobileData = MobileDataAnswer::Ask;
+    // "update.publicKey": the content publisher's public keys (one text, or a list while keys
+    // are rotated), each one Base64 line. Set, only releases signed by one of them are installed.
+    std::vector<std::string> publicKeys;
 
     // Reads the "update" keys. Throws std::runtime_error naming the key when an address is
-    // neither https:// nor (http:// to loopback, or http:// with allowInsecureContent).
+    // neither https:// nor (http:// to loopback, or http:// with allowInsecureContent), or when
+    // a public key is not a key.
     static HotUpdateSettings Read(const corvane::HostSettings& settings);
 
     // Whether `url` may carry content: https://, or http:// to 127.0.0.0/8, ::1 or localhost.
@@ -30,4 +35,11 @@ struct HotUpdateSettings {
     static bool IsLoopbackHttp(const std::string& url);
     // Whether a start-up warning is due: hot update on with an http:// address off loopback.
     bool NeedsInsecureWarning() const;
+    // Whether the start-up warning about unauthenticated scripts is due: hot update on and no
+    // public key to check releases with.
+    bool NeedsUnsignedWarning() const { return useHotUpdate && publicKeys.empty(); }
+    static constexpr const char* kUnsignedWarning =
+        "hot update without \"update.publicKey\": hot-updated scripts are not authenticated (anyone who can change "
+        "the content server or a cache in front of it can run code on the device); sign releases with corvane pack "
+        "--sign-key and set the public key";
 };

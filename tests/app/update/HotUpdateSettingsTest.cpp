@@ -49,3 +49,29 @@ TEST(HotUpdateSettingsTest, ReadRefusesAnInsecureAddressNamingTheKeyAndWarnsWhen
                  std::runtime_error);
     EXPECT_FALSE(HotUpdateSettings::Read(corvane::HostSettings()).useHotUpdate);
 }
+
+TEST(HotUpdateSettingsTest, PublicKeysAreOneTextOrAListAndWithoutThemHotUpdateWarns) {
+    using nlohmann::json;
+    const std::string key = "11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=";  // 32 bytes
+    const json base = {{"useHotUpdate", true}, {"contentUrl", "https://cdn.example.com/game"}};
+    auto read = [&](json extra) {
+        json update = base;
+        update.update(extra);
+        return HotUpdateSettings::Read(corvane::HostSettings(json{{"update", update}}));
+    };
+    EXPECT_TRUE(read(json::object()).NeedsUnsignedWarning());
+    EXPECT_EQ(read({{"publicKey", key}}).publicKeys, std::vector<std::string>{key});
+    EXPECT_FALSE(read({{"publicKey", key}}).NeedsUnsignedWarning());
+    EXPECT_EQ(read({{"publicKey", {key, key}}}).publicKeys.size(), 2u);
+    // Hot update off: nothing to warn about.
+    EXPECT_FALSE(HotUpdateSettings::Read(corvane::HostSettings(json::object())).NeedsUnsignedWarning());
+    for (const json& bad : {json(5), json{key, 7}, json("not-a-key")}) {
+        SCOPED_TRACE(bad.dump());
+        try {
+            read({{"publicKey", bad}});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("update.publicKey"), std::string::npos) << e.what();
+        }
+    }
+}
