@@ -37,18 +37,75 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     BindAppVerionsMgr(classes);
     BindServerMgr(classes);
 
-    // Language library.
+    // Language library, with the general callback kinds (script functions become host
+    // callbacks of any signature a member takes).
     BindDateTime(classes);
+    BindFile(classes);
+    BindTextList(classes);
+    BindDropdownOption(classes);
+    BindOptionList(classes);
+    BindSceneObjectList(classes);
 
     // Engine core.
     BindObject(classes);
     BindComponent(classes);
+    BindTransform(classes);
+    BindRectTransform(classes);
+    BindRectUtility(classes);
+    BindRect(classes);
+    BindVector2(classes);
+    BindVector3(classes);
+    BindVector4(classes);
+    BindQuaternion(classes);
+    BindColor(classes);
     BindSceneObject(classes);
-    BindTextAsset(classes);
-    BindAudioClip(classes);
+    BindCamera(classes);
     BindAudioSource(classes);
+    BindAudioClip(classes);
+    BindAudioType(classes);
+    BindApplication(classes);
+    BindTime(classes);
+    BindDeviceInfo(classes);
+    BindTexture2D(classes);
+    BindSprite(classes);
+    BindTextAsset(classes);
+    BindObjectTemplate(classes);
+    BindScreen(classes);
+    BindAnimator(classes);
+    BindAnimatorStateInfo(classes);
+    BindInput(classes);
+    BindKeyCode(classes);
+    BindForceMode(classes);
+    BindResources(classes);
+    BindCanvas(classes);
+    BindCanvasGroup(classes);
+    BindSettingsStore(classes);
+    BindRuntimePlatform(classes);
+    BindSystemLanguage(classes);
+    BindGuiUtility(classes);
+    BindWebForm(classes);
 
-    // Interface toolkit.
+    // Interface toolkit and its event kinds.
+    BindGraphic(classes);
+    BindText(classes);
+    BindSlider(classes);
+    BindSliderEvent(classes);
+    BindImage(classes);
+    BindRawImage(classes);
+    BindRaycaster(classes);
+    BindToggle(classes);
+    BindToggleEvent(classes);
+    BindSelectable(classes);
+    BindScrollMovement(classes);
+    BindInputField(classes);
+    BindInputSubmitEvent(classes);
+    BindUiEventBase(classes);
+    BindUiEvent(classes);
+    BindUiEventReal(classes);
+    BindUiEventText(classes);
+    BindEventData(classes);
+    BindPointerEventData(classes);
+    BindScene(classes);
 
     // Recycling scroll list: scroller, cell views, script adapter.
     engine::scroll::BindScrollerDirection(classes);

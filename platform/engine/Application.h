@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Event.h"
+#include "platform/engine/SystemLanguage.h"
+
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, WindowsPlayer, WindowsEditor, LinuxPlayer, LinuxEditor };
@@ -27,6 +30,7 @@ struct PlatformProfile {
     std::string persistentDataPath;  // the writable data directory
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string version = "1.0.0";  // the installed build's version text
+    SystemLanguage language = SystemLanguage::ChineseSimplified;
 };
 
 class Application {
@@ -45,6 +49,7 @@ public:
     std::string streamingAssetsPath() const;
     const std::string& persistentDataPath() const { return profile_.persistentDataPath; }
     const std::string& version() const { return profile_.version; }
+    SystemLanguage systemLanguage() const { return profile_.language; }
 
     NetworkReachability internetReachability() const { return profile_.reachability; }
     void SetInternetReachability(NetworkReachability r) { profile_.reachability = r; }
@@ -61,6 +66,9 @@ public:
 
     // Asks the engine to quit after the current frame.
     void Quit();
+
+    // Raised when the device runs low on memory (the platform, or a test, raises it).
+    Event<> lowMemory;
 
 private:
     PlatformProfile profile_;

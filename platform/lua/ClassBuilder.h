@@ -155,6 +155,21 @@ public:
         return *this;
     }
 
+    // Two objects of this value class compare equal (==) when their values do (operator==).
+    ClassBuilder& ValueEquality() {
+        cls_.equals = [](const void* a, const void* b) {
+            return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+        };
+        return *this;
+    }
+
+    // An enumeration's named value (static, read-only); marks the class as an enumeration.
+    template <class E>
+    ClassBuilder& EnumValue(const std::string& name, E value) {
+        cls_.isEnum = true;
+        return StaticProperty(name, [value] { return value; });
+    }
+
     // The text form scripts see (tostring); fn(const T&) -> std::string.
     template <class F>
     ClassBuilder& ToString(F fn) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the registry knows about one host class: its script name, its C++ type, its base
 // class, its members, and the Lua tables that expose it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ struct ClassInfo {
     Object* (*toObject)(void*) = nullptr;  // set for engine objects
     // Text form for scripts (__tostring); empty: the default one.
     std::function<std::string(void*)> toString;
+    // Value equality of two objects of this class (__eq); empty: the same host object.
+    bool (*equals)(const void*, const void*) = nullptr;
+    // An enumeration: its members are its named values (static, read-only).
+    bool isEnum = false;
 
     std::map<std::string, std::unique_ptr<Member>, std::less<>> members;
 

@@ -200,6 +200,10 @@ const void* Identity(const ObjectBox& b) {
 int ObjectEquals(lua_State* L) {
     ObjectBox* a = ToBox(L, 1);
     ObjectBox* b = ToBox(L, 2);
+    if (a && b && a->cls == b->cls && a->cls->equals) {
+        lua_pushboolean(L, a->cls->equals(a->ptr.get(), b->ptr.get()));
+        return 1;
+    }
     lua_pushboolean(L, a && b && Identity(*a) == Identity(*b));
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/lua/ComponentLookup.h"
 #include "platform/engine/lua/EngineBindings.h"
+#include "platform/engine/lua/TransformHandle.h"
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassRegistry.h"
 
@@ -18,6 +19,7 @@ void BindSceneObject(ClassRegistry& classes) {
         .Function("Find", [](const std::string& path) { return Engine::Current().scenes().Find(path); })
         .Property("activeSelf", [](const SceneObject& o) { return o.activeSelf(); })
         .Property("activeInHierarchy", [](const SceneObject& o) { return o.activeInHierarchy(); })
+        .Property("transform", [](SceneObject& o) { return TransformHandle{o.Ref()}; })
         .Method("SetActive", [](SceneObject& o, bool on) { o.SetActive(on); })
         .Method("FindChild", [](const SceneObject& o, const std::string& path) { return o.FindChild(path); })
         .Method("Path", [](const SceneObject& o) { return o.Path(); })

@@ -1,12 +1,17 @@
 #include "platform/engine/ui/UiComponents.h"
 
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Raycaster.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
@@ -32,6 +37,12 @@ void RegisterComponents() {
     r.Register<ToggleGroup>("ToggleGroup");
     r.Register<Slider>("Slider");
     r.Register<ScrollRect>("ScrollRect");
+    r.Register<Raycaster>("Raycaster");
+    r.Register<InputField>("InputField");
+    // Scene components that scene data and scripts add by name beside the interface's.
+    r.Register<Camera>("Camera");
+    r.Register<Animator>("Animator");
+    r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace engine::ui

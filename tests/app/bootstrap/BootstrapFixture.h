@@ -79,6 +79,15 @@ protected:
         }
     }
 
+    // Starts, accepts the consent panel and runs until the scripts are initialised.
+    void StartScripts() {
+        Start();
+        Frames(1);
+        Panel()->Gest();
+        Frames(8);
+        ASSERT_TRUE(AppMainManager::initialize);
+    }
+
     std::shared_ptr<Privacys> Panel() {
         auto o = eng->scenes().Find(AppMainManager::kPanelPath);
         return o ? o->GetComponent<Privacys>() : nullptr;

@@ -12,10 +12,7 @@ namespace {
 class AppBindingsTest : public BootstrapTest {
 protected:
     void SetUp() override {
-        Start();
-        Frames(1);
-        Panel()->Gest();
-        Frames(8);
+        StartScripts();
         ASSERT_TRUE(AppMainManager::initialize);
         LuaProfiler::Clear();
     }

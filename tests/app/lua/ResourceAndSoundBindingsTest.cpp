@@ -14,10 +14,7 @@ class ResourceAndSoundBindingsTest : public BootstrapTest {
 protected:
     void SetUp() override {
         engine::AudioDevice::SetCurrent(device);
-        Start();
-        Frames(1);
-        Panel()->Gest();
-        Frames(8);
+        StartScripts();
         ASSERT_TRUE(AppMainManager::initialize);
     }
     void TearDown() override { engine::AudioDevice::SetCurrent(nullptr); }
