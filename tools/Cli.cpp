@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "platform/config/NearestName.h"
+#include "tools/CheckCommand.h"
 #include "tools/KeygenCommand.h"
+#include "tools/NewCommand.h"
 #include "tools/PackCommand.h"
 #include "tools/RunCommand.h"
 #include "tools/ServeCommand.h"
@@ -51,6 +53,10 @@ int Main(int argc, char** argv) {
     AddServeCommand(app, serve);
     KeygenOptions keygen;
     AddKeygenCommand(app, keygen);
+    NewOptions newGame;
+    AddNewCommand(app, newGame);
+    CheckOptions check;
+    AddCheckCommand(app, check);
 
     const std::string first = argc > 1 ? argv[1] : "";
     if (first.size() > 1 && first[0] == '-' && first != "-h" && first != "--help" && first != "--version") {
@@ -79,6 +85,8 @@ int Main(int argc, char** argv) {
         if (sub->get_name() == "update") return RunUpdate(update);
         if (sub->get_name() == "serve") return RunServe(serve);
         if (sub->get_name() == "keygen") return RunKeygen(keygen);
+        if (sub->get_name() == "new") return RunNew(newGame);
+        if (sub->get_name() == "check") return RunCheck(check);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -58,6 +59,11 @@ bool ChildProcess::ReadUntil(const std::string& text) {
         if (!text.empty() && std::string(line).find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+std::string ChildProcess::CorvaneBinary() {
+    const char* bin = std::getenv("CORVANE_BINARY");
+    return bin ? bin : "corvane";
 }
 
 bool ChildProcess::ReadUntil(const std::string& text, double timeoutSeconds) {

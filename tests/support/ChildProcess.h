@@ -15,6 +15,8 @@ class ChildProcess {
 public:
     // args[0] is the program's path.
     explicit ChildProcess(const std::vector<std::string>& args);
+    // The corvane binary under test: $CORVANE_BINARY, else "corvane".
+    static std::string CorvaneBinary();
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -14,10 +14,7 @@ namespace {
 using Child = testing_support::ChildProcess;
 constexpr double kTimeout = 60;
 
-std::string Binary() {
-    const char* bin = std::getenv("CORVANE_BINARY");
-    return bin ? bin : "corvane";
-}
+std::string Binary() { return Child::CorvaneBinary(); }
 
 std::string GameScript(const std::string& tag) {
     return R"(
