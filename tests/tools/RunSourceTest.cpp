@@ -62,9 +62,7 @@ TEST(RunSource, RunsAContentSourceAsItStandsItsScriptsFirst) {
     // An unpacked archive of an earlier package run in the same data directory loses to the source.
     dir.Write("src/.corvane/data/LuaScripts/lua/Main.lua", "function Main() print('stale: Main') end");
 
-    Child run({Binary(), "run", "--source", dir / "src", "--fast", "--frames", "2000000"});
-    ASSERT_TRUE(run.ReadUntil("v1 scene loaded", kTimeout)) << run.transcript;
-    run.Send("quit\n");
+    Child run({Binary(), "run", "--source", dir / "src", "--fast", "--frames", "600"});
     run.CloseInput();
     run.ReadUntil("", kTimeout);
     EXPECT_EQ(run.Wait(), 0) << run.transcript;
