@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentFields.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "platform/scroll/Scroller.h"
 
 namespace engine::scroll {
@@ -31,12 +32,42 @@ void DraggableCellView::EndDrag() {
     SetOffset(0);
 }
 
+bool DraggableCellView::Vertical() const {
+    auto s = scroller();
+    return !s || s->direction == Scroller::Direction::Vertical;
+}
+
+void DraggableCellView::OnBeginDrag(const ui::PointerEventData& data) {
+    const Vec2 moved{data.position.x - data.pressPosition.x, data.position.y - data.pressPosition.y};
+    const float across = std::fabs(Vertical() ? moved.x : moved.y);
+    const float along = std::fabs(Vertical() ? moved.y : moved.x);
+    scrollingList_ = along >= across;
+    if (!scrollingList_) {
+        BeginDrag();
+        // The engine passes this move to OnDrag next: take the way up to it here.
+        Drag(Vertical() ? moved.x - data.delta.x : moved.y - data.delta.y);
+    }
+}
+
+void DraggableCellView::OnDrag(const ui::PointerEventData& data) {
+    if (scrollingList_) {
+        if (auto s = scroller(); s && s->IsAlive()) s->scrollRect().OnDrag(data);
+        return;
+    }
+    Drag(Vertical() ? data.delta.x : data.delta.y);
+}
+
+void DraggableCellView::OnEndDrag(const ui::PointerEventData&) {
+    if (!scrollingList_) EndDrag();
+    scrollingList_ = false;
+}
+
 void DraggableCellView::SetOffset(float offset) {
     offset_ = offset;
     auto rt = sceneObject().GetComponent<ui::RectTransform>();
     auto s = scroller();
     if (!rt || !s) return;
-    if (s->direction == Scroller::Direction::Vertical)
+    if (Vertical())
         rt->anchoredPosition.x = offset;
     else
         rt->anchoredPosition.y = offset;
@@ -46,7 +77,7 @@ float DraggableCellView::CrossSize() const {
     auto rt = sceneObject().GetComponent<ui::RectTransform>();
     auto s = scroller();
     if (!rt || !s) return 0;
-    return s->direction == Scroller::Direction::Vertical ? rt->size().x : rt->size().y;
+    return Vertical() ? rt->size().x : rt->size().y;
 }
 
 void DraggableCellView::ReadFields(const ComponentFields& f) {

@@ -3,11 +3,19 @@
 // in swipe-to-delete: while dragged it follows the drag and tells the scroller's
 // cellViewDragged; released past `deleteDistance` it tells cellViewDeleted (the scripts then
 // remove the row and reload), otherwise it springs back into place.
+//
+// Pointer drags reach it from the engine's pointer events: a drag that starts mostly across
+// the scroll direction drags the cell; one that starts along it scrolls the list as a drag
+// on the list itself would.
+#include "platform/engine/ui/PointerHandlers.h"
 #include "platform/scroll/CellView.h"
 
 namespace engine::scroll {
 
-class DraggableCellView : public CellView {
+class DraggableCellView : public CellView,
+                          public ui::IBeginDragHandler,
+                          public ui::IDragHandler,
+                          public ui::IEndDragHandler {
 public:
     // How far a release must be, as a share of the cell's width (height for a horizontal list).
     float deleteDistance = 0.5f;
@@ -19,6 +27,10 @@ public:
     bool isDragging() const { return dragging_; }
     float dragOffset() const { return offset_; }
 
+    void OnBeginDrag(const ui::PointerEventData& data) override;
+    void OnDrag(const ui::PointerEventData& data) override;
+    void OnEndDrag(const ui::PointerEventData& data) override;
+
     // cellIdentifier, deleteDistance
     void ReadFields(const ComponentFields& fields) override;
 
@@ -26,7 +38,9 @@ private:
     friend class Scroller;
     void SetOffset(float offset);
     float CrossSize() const;
+    bool Vertical() const;
     bool dragging_ = false;
+    bool scrollingList_ = false;  // this pointer drag scrolls the list instead
     float offset_ = 0;
 };
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Input.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/scroll/DraggableCellView.h"
 #include "tests/platform/scroll/ScrollFixture.h"
@@ -207,4 +210,48 @@ TEST_F(ScrollTest, AHorizontalListLaysCellsOutLeftToRight) {
     scroller->SetScrollPosition(205);
     EXPECT_EQ(scroller->startDataIndex(), 2);
     EXPECT_FLOAT_EQ(scroller->content().anchoredPosition.x, -205);
+}
+
+TEST_F(ScrollTest, PointerDragsAcrossACellDragItAndDragsAlongItScrollTheList) {
+    // The list under a canvas, with cells that catch pointer rays.
+    auto canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    list->SetParent(canvas.get());
+    auto adapter = std::make_shared<ScrollerAdapter>(
+        [this](auto) { return static_cast<int>(rows.size()); }, [](auto, int) { return 60.0f; },
+        [this](std::shared_ptr<Scroller> s, int dataIndex, int) {
+            auto cell = s->GetCellView("row", []() -> std::shared_ptr<CellView> {
+                auto o = SceneObject::Create("cell");
+                o->AddComponent<ui::Image>();
+                return o->AddComponent<DraggableCellView>();
+            });
+            cell->sceneObject().SetName(rows[static_cast<size_t>(dataIndex)]);
+            return cell;
+        });
+    scroller->SetDelegate(adapter);
+    std::vector<int> deleted;
+    scroller->cellViewDeleted = [&](auto, int dataIndex) { deleted.push_back(dataIndex); };
+    auto drag = [&](Vec2 from, std::vector<Vec2> moves) {
+        eng->input().QueuePointer({PointerEvent::Type::Down, from});
+        for (auto m : moves) eng->input().QueuePointer({PointerEvent::Type::Move, m});
+        eng->input().QueuePointer({PointerEvent::Type::Up, moves.back()});
+        Frames(1);
+    };
+    auto centreOf = [&](int dataIndex) {
+        return scroller->GetCellViewAtDataIndex(dataIndex)
+            ->sceneObject()
+            .GetComponent<ui::RectTransform>()
+            ->ScreenRect()
+            .center();
+    };
+    Frames(1);  // the canvas and its graphics wake up
+    const Vec2 c3 = centreOf(3);
+    drag(c3, {{c3.x + 100, c3.y + 4}, {c3.x + 170, c3.y + 6}});  // across, past half the width
+    EXPECT_EQ(deleted, (std::vector<int>{3}));
+    const Vec2 c5 = centreOf(5);
+    drag(c5, {{c5.x + 3, c5.y + 60}, {c5.x + 4, c5.y + 120}});  // along: the list follows
+    EXPECT_NEAR(scroller->scrollPosition(), 120, 0.01);
+    EXPECT_EQ(deleted.size(), 1u);
+    ExpectCellsShowTheirRows();
 }
