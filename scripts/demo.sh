@@ -3,7 +3,9 @@
 # content version), serves the newer one with `corvane serve` on loopback, and runs the host
 # headless as a phone would start: consent accepted, hot update on. The log shows the update
 # events and progress texts, the script archive unpacked, "OnInitOK", an asset, a clip and a
-# scene loaded by the scripts, and the scripts reading the new content version.
+# scene loaded by the scripts, a scroll list of 1000 rows jumped to row 501 through a few
+# recycled cell views, a tween sequence and a back-and-forth pulse on the scene's sign, and the
+# scripts reading the new content version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -53,7 +55,9 @@ PY
 # What must have happened, in this order.
 expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
         "Event ApplyFinished" "Download zip exists,unCompress it" "demo: OnInitOK"
-        "demo: asset loaded: " "demo: sound played: " "demo: scene loaded: Town, Square true")
+        "demo: asset loaded: " "demo: sound played: " "demo: scene loaded: Town, Square true"
+        "demo: list: 1000 rows, rows 501-507 shown in " "demo: tween: sign moved, grew over 0.5 s, counter 100"
+        "demo: tween: sign pulsed back and forth 4 times")
 grep -q -F "demo: content version 1.0.1" "$work/run.log" || {
   echo "demo: the scripts did not read the new content version 1.0.1" >&2
   exit 1
@@ -68,4 +72,4 @@ for e in "${expect[@]}"; do
   line=$at
 done
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene"
+echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene, scrolled a list and played tweens"

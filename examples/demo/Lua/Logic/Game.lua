@@ -1,6 +1,7 @@
 -- The game module: the host calls Game.OnInitOK once the scripts are started. The demo loads
 -- a text asset and a scene through the resource manager, plays a clip, and reads the content
--- version from the build configuration.
+-- version from the build configuration. In the scene it fills the scroll list with a thousand
+-- rows, jumps to row 501, and then plays a tween sequence on the sign.
 Game = Game or {}
 
 local function out(s) print("demo: " .. s) end
@@ -22,9 +23,55 @@ function Game.OnInitOK()
             rm:LoadSceneAsync("Assets/Demo/Scenes/Town.scene", 3, 0)
         elseif code == 6 then
             out("scene loaded: Town, Square " .. tostring(SceneObject.Find("Square") ~= nil))
+            Game.ShowList()
         end
     end
     rm:LoadAsset(1, "Assets/Demo/Text/Welcome.txt", TextAsset)
+end
+
+-- A thousand rows through the few recycled cell views that fit in the list's view.
+function Game.ShowList()
+    local rows = {}
+    for i = 1, 1000 do rows[i] = "Row " .. i end
+    local list = SceneObject.Find("Canvas/List"):GetComponent("Scroller")
+    list:SetDelegate(ScrollerAdapter.New(
+        function(scroller) return #rows end,
+        function(scroller, dataIndex) return 60 end,
+        function(scroller, dataIndex, cellIndex)
+            local cell = scroller:GetCellView("row", function()
+                return SceneObject.Create("Row"):AddComponent("CellView")
+            end)
+            cell.sceneObject.name = rows[dataIndex + 1]
+            return cell
+        end))
+    list:JumpToDataIndex(500, 0, 0, 0.3, Ease.OutQuad, function()
+        local shown = list.activeCellViews
+        out("list: " .. list.numberOfCells .. " rows, rows " .. (list.startDataIndex + 1) .. "-" ..
+            (list.endDataIndex + 1) .. " shown in " .. (#shown + list.recycledCount) .. " cell views, first \"" ..
+            shown[1].sceneObject.name .. "\"")
+        Game.PlayTween()
+    end)
+end
+
+-- A sequence on the sign: up, then bigger, with a counter running beside it.
+function Game.PlayTween()
+    local sign = SceneObject.Find("Canvas/Sign")
+    local counter = 0
+    local steps = {}
+    local s = TweenManager.NewSequence()
+    s:Append(TweenManager.LocalMove(sign, 0, 120, 0, 0.3):SetEase(Ease.OutQuad))
+     :AppendCallback(function() steps[#steps + 1] = "moved" end)
+     :Append(TweenManager.Scale(sign, 1.5, 1.5, 1.5, 0.2))
+     :Join(TweenManager.To(function() return counter end, function(v) counter = v end, 100, 0.2))
+     :OnComplete(function()
+        steps[#steps + 1] = "grew"
+        out("tween: sign " .. table.concat(steps, ", ") .. " over " .. s.position .. " s, counter " ..
+            math.floor(counter + 0.5))
+        TweenManager.Scale(sign, 1.2, 1.2, 1.2, 0.1):SetLoops(-1, LoopType.Yoyo)
+            :OnStepComplete(function(n)
+                if n == 4 then out("tween: sign pulsed back and forth " .. n .. " times") TweenManager.Kill(sign) end
+            end)
+     end)
 end
 
 function Game.OnApplicationFocusOut() out("paused") end
