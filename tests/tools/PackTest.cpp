@@ -19,6 +19,7 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/UiComponents.h"
 #include "platform/io/File.h"
+#include "platform/scroll/ScrollComponents.h"
 #include "platform/zip/ZipReader.h"
 #include "res/files/AssetBundlerLoader.h"
 #include "tests/support/TempDir.h"
@@ -83,6 +84,7 @@ TEST(PackRoundTrip, DemoPackageReadsBackThroughThePackageReaderManifestAndBundle
 
     // The host on a phone: every asset of the source is found through the manifest and loads.
     engine::ui::RegisterComponents();
+    engine::scroll::RegisterComponents();  // the demo's scene holds a scroll list
     engine::EngineOptions o;
     o.profile.packagePath = dir / "out/game.apk";
     o.profile.persistentDataPath = dir / "data";
