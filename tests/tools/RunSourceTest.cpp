@@ -110,4 +110,17 @@ TEST(RunSource, WatchStartsTheRunAgainWhenAScriptChanges) {
     EXPECT_EQ(t.find("watch: the run ended"), std::string::npos) << t;  // each run was stopped by the watch
 }
 
+TEST(RunSource, ARunThatEndsByItselfWaitsForTheNextChange) {
+    testing_support::TempDir dir;
+    WriteSource(dir);
+    Child run({Binary(), "run", "--source", dir / "src", "--watch", "--fast", "--frames", "120"});
+    ASSERT_TRUE(run.ReadUntil("watch: the run ended (exit 0); waiting for a change", kTimeout)) << run.transcript;
+    dir.Write("src/Assets/Text/Hello.txt", "hello, edited");
+    ASSERT_TRUE(run.ReadUntil("v1 text hello, edited", kTimeout)) << run.transcript;
+    run.Signal(SIGINT);
+    run.ReadUntil("", kTimeout);
+    EXPECT_EQ(run.Wait(), 0) << run.transcript;
+    EXPECT_NE(run.transcript.find("watch: Assets/Text/Hello.txt changed; starting again"), std::string::npos);
+}
+
 }  // namespace

@@ -118,6 +118,17 @@ TEST_F(EditorLoaderTest, CallbacksOfOneTickComeNewestFirstUrgentBeforeDefaultInT
     EXPECT_EQ(editor().CallbackQueueLength(), 0u);
 }
 
+TEST_F(EditorLoaderTest, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+    const int a = facade().LoadResourceAsync(Text("a"), res::ResourcePriority_Def);
+    const int b = facade().LoadResourceAsync(Text("b"), res::ResourcePriority_Def);
+    Expect(a);
+    facade().RegisterCallBack(b, [](int, const res::ObjectPtr&) { throw std::runtime_error("script gone"); });
+    Frame();
+    EXPECT_THAT(reported, ElementsAre(Named(a, "Assets/a.txt")));
+    EXPECT_THAT(TakeLog(), ElementsAre(Err("script gone thrown as std::runtime_error")));
+    EXPECT_EQ(editor().CallbackQueueLength(), 0u);
+}
+
 TEST_F(EditorLoaderTest, PriorityMinusOneIsServedInPipeZeroWithTheDefaultRequests) {
     std::vector<int> indices = Requests(20);
     const int background = facade().LoadResourceAsync(Text("bg"), res::ResourcePriority_Async);
