@@ -37,7 +37,7 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCORVANE_LIBFUZZER=ON -DCORVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "fuzz_${target}" --parallel "$(nproc)"
+cmake --build "$build" --target "fuzz_${target}" --parallel "${FUZZ_JOBS:-6}"
 
 corpus="$build/corpus/$target"
 crashes="$build/crashes/$target"

@@ -72,3 +72,5 @@ struct Converter<LuaValue> {
 };
 
 }  // namespace engine::lua
+
+#include "platform/lua/LuaFunctionCalls.h"
