@@ -27,7 +27,7 @@
 
 namespace corvane {
 
-void ApplyHostSettings(const HostSettings& settings) {
+void ApplyHostSettings(const config::HostSettings& settings) {
     AppClientDefineConst::SetLuaPackAppFixPassWorld(settings.GetString("secrets.scriptArchivePassword"));
     services::ApplyServicesConfig(services::LoadServicesConfig(settings));
     ApplyAdsSettings(ReadAdsSettings(settings));

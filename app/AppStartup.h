@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/HostSettings.h"
+#include "platform/config/HostSettings.h"
 #include "platform/engine/SceneDescription.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ class Application;
 namespace corvane {
 
 // Secrets, services, ads and publisher settings. Throws std::runtime_error naming a bad value.
-void ApplyHostSettings(const HostSettings& settings);
+void ApplyHostSettings(const config::HostSettings& settings);
 // Every component type the host's scenes may name (UI elements and the bootstrap's parts).
 void RegisterHostComponents();
 // The bootstrap object and "Canvas/CommonUIParents/PrivacysUI" with its accept and decline buttons.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/HostSettings.h"
+#include "platform/config/HostSettings.h"
 #include "services/ciphers/DESEncrypt.h"
 #include "services/ciphers/MD5ToolsMgr.h"
 #include "services/filter/FilterWordMgr.h"
@@ -16,16 +16,13 @@ using nlohmann::json;
 
 class Reader {
 public:
-    Reader(const json& root, const std::string& source) : root_(root), source_(source) {}
+    explicit Reader(const config::HostSettings& settings) : settings_(settings) {}
 
-    const json* Find(const std::string& key) const { return corvane::HostSettings::FindIn(root_, key); }
-    [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
-        std::string where = source_.empty() ? "" : " (" + source_ + ")";
-        throw std::runtime_error("host settings" + where + ": \"" + key + "\" " + what);
-    }
+    const json* Find(const std::string& key) const { return settings_.Find(key); }
+    [[noreturn]] void Fail(const std::string& key, const std::string& what) const { settings_.Fail(key, what); }
     void Text(const std::string& key, std::string& out) const {
         if (const json* v = Find(key)) {
-            if (!v->is_string()) Fail(key, "must be a text");
+            if (!v->is_string()) Fail(key, "must be a text, not " + config::KindOf(*v));
             out = v->get<std::string>();
         }
     }
@@ -36,7 +33,7 @@ public:
             out = {v->get<std::string>()};
             return;
         }
-        if (!v->is_array()) Fail(key, "must be a text or a list of texts");
+        if (!v->is_array()) Fail(key, "must be a text or a list of texts, not " + config::KindOf(*v));
         out.clear();
         for (const auto& e : *v) {
             if (!e.is_string()) Fail(key, "must be a list of texts");
@@ -47,15 +44,14 @@ public:
     void Number(const std::string& key, Int& out, long long min, long long max) const {
         const json* v = Find(key);
         if (!v) return;
-        if (!v->is_number_integer()) Fail(key, "must be a whole number");
+        if (!v->is_number_integer()) Fail(key, "must be a whole number, not " + config::KindOf(*v));
         long long n = v->get<long long>();
         if (n < min || n > max) Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
         out = static_cast<Int>(n);
     }
 
 private:
-    const json& root_;
-    const std::string& source_;
+    const config::HostSettings& settings_;
 };
 
 ServicesConfig& Current() {
@@ -74,13 +70,12 @@ std::string ServicesConfig::VersionNoticeUrl(bool android) const {
     return "https://" + versionNoticeHost + "/app-version/" + (android ? versionNoticeAndroid : versionNoticeOther);
 }
 
-ServicesConfig LoadServicesConfig(const HostSettings& settings) {
-    // Through root() only, so this library does not need the host settings' own code.
-    return LoadServicesConfigFromJson(settings.root(), settings.source());
+ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source) {
+    return LoadServicesConfig(config::HostSettings(root, source));
 }
 
-ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source) {
-    Reader r(root, source);
+ServicesConfig LoadServicesConfig(const config::HostSettings& settings) {
+    Reader r(settings);
     ServicesConfig c;
     r.Texts("net.timeSources", c.timeSources);
     if (c.timeSources.empty()) r.Fail("net.timeSources", "must name at least one time source");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::config {
 class HostSettings;
 }
 
@@ -50,7 +50,7 @@ struct ServicesConfig {
 
 // Throws std::runtime_error naming the key (and the settings file) when a value has the
 // wrong kind or an unusable value.
-ServicesConfig LoadServicesConfig(const corvane::HostSettings& settings);
+ServicesConfig LoadServicesConfig(const corvane::config::HostSettings& settings);
 // The same from the settings' JSON object; `source` names the file in messages.
 ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source = "");
 

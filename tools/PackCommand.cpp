@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/HostSettings.h"
+#include "platform/config/HostSettings.h"
 #include "platform/io/File.h"
 #include "tools/Cli.h"
 #include "tools/LuaBytecodeCompiler.h"
@@ -62,7 +62,7 @@ int RunPack(const PackCommandOptions& options) {
     }
     try {
         if (!options.settingsFile.empty()) {
-            HostSettings settings = HostSettings::Load(options.settingsFile);
+            config::HostSettings settings = config::HostSettings::Load(options.settingsFile);
             if (settings.Has("secrets.scriptArchivePassword"))
                 o.archivePassword = settings.GetString("secrets.scriptArchivePassword");
         }

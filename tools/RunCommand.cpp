@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "app/AppStartup.h"
-#include "app/HostSettings.h"
 #include "app/bootstrap/AppMainManager.h"
 #include "app/update/UpdateManagrHelper.h"
+#include "platform/config/HostSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -74,6 +74,16 @@ const CLI::Validator kNotNegative(
     },
     "NUMBER >= 0");
 
+// Every layer has read its section by now: what nobody asked for is a typo or a stale key.
+void WarnUnknownKeys(const config::HostSettings& settings) {
+    for (const auto& u : settings.UnknownKeys()) {
+        std::cerr << "corvane run: warning: host settings (" << settings.source() << "): unknown key \"" << u.key
+                  << "\"";
+        if (!u.nearest.empty()) std::cerr << "; did you mean \"" << u.nearest << "\"?";
+        std::cerr << " (it is ignored; docs/settings.md lists the keys)\n";
+    }
+}
+
 }  // namespace
 
 void AddRunCommand(CLI::App& app, RunOptions& o) {
@@ -95,16 +105,16 @@ void AddRunCommand(CLI::App& app, RunOptions& o) {
     AddScreenOptions(*run, o.screen);
 }
 
-int RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings);
+int RunEngine(engine::EngineOptions options, const RunOptions& o, const config::HostSettings& settings);
 
 int RunHost(const RunOptions& given) {
     if (given.watch) return WatchSource(given);
     RunOptions o = given;
     if (!o.source.empty())
         if (int code = ApplySourceDefaults(o); code != 0) return code;
-    HostSettings settings;
+    config::HostSettings settings;
     try {
-        if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
+        if (!o.settingsFile.empty()) settings = config::HostSettings::Load(o.settingsFile);
     } catch (const std::exception& e) {
         std::cerr << "corvane run: " << e.what() << "\n";
         return kUsageError;
@@ -165,7 +175,7 @@ int RunHost(const RunOptions& given) {
     }
 }
 
-int RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSettings& settings) {
+int RunEngine(engine::EngineOptions options, const RunOptions& o, const config::HostSettings& settings) {
     {
         engine::Engine eng(options);
         eng.log().messageReceived.AddListener(PrintLog);
@@ -173,7 +183,13 @@ int RunEngine(engine::EngineOptions options, const RunOptions& o, const HostSett
 
         RegisterBuiltinComponents();
         RegisterHostComponents();
-        ApplyHostSettings(settings);
+        try {
+            ApplyHostSettings(settings);
+        } catch (const std::exception& e) {
+            std::cerr << "corvane run: " << e.what() << "\n";  // a bad value in the settings file
+            return kUsageError;
+        }
+        WarnUnknownKeys(settings);
         if (!o.mobileData.empty())
             UpdateManagrHelper::settings.mobileData =
                 o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/HostSettings.h"
+#include "platform/config/HostSettings.h"
 #include "update/verify/SignedRelease.h"
 
 namespace {
@@ -54,7 +54,7 @@ bool HotUpdateSettings::NeedsInsecureWarning() const {
     return useHotUpdate && (IsInsecure(contentUrl) || IsInsecure(versionCheckUrl));
 }
 
-HotUpdateSettings HotUpdateSettings::Read(const corvane::HostSettings& settings) {
+HotUpdateSettings HotUpdateSettings::Read(const corvane::config::HostSettings& settings) {
     HotUpdateSettings s;
     s.useHotUpdate = settings.Get<bool>("update.useHotUpdate", false);
     s.contentUrl = settings.GetString("update.contentUrl");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::config {
 class HostSettings;
 }
 
@@ -27,7 +27,7 @@ struct HotUpdateSettings {
     // Reads the "update" keys. Throws std::runtime_error naming the key when an address is
     // neither https:// nor (http:// to loopback, or http:// with allowInsecureContent), or when
     // a public key is not a key.
-    static HotUpdateSettings Read(const corvane::HostSettings& settings);
+    static HotUpdateSettings Read(const corvane::config::HostSettings& settings);
 
     // Whether `url` may carry content: https://, or http:// to 127.0.0.0/8, ::1 or localhost.
     // Plain http elsewhere only when `allowInsecure`.

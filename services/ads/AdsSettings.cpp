@@ -11,55 +11,27 @@ using engine::ads::CacheSignal;
 using engine::ads::DeliveryThread;
 using engine::ads::LoadPlan;
 using engine::ads::PlayEnding;
-using nlohmann::json;
 
-// Reads values out of one settings object, naming the key and the file in its errors.
+// Reads the keys of one settings object (its dotted path `where`) through the host settings.
 class Reader {
 public:
-    Reader(const json& obj, std::string where, const std::string& source)
-        : obj_(obj), where_(std::move(where)), source_(source) {
-        if (!obj_.is_object()) throw Bad(where_, "must be an object");
-    }
-
-    std::runtime_error Bad(const std::string& key, const std::string& what) const {
-        return std::runtime_error("host settings" + (source_.empty() ? std::string() : " (" + source_ + ")") + ": \"" +
-                                  key + "\" " + what);
+    Reader(const corvane::config::HostSettings& settings, std::string where)
+        : settings_(settings), where_(std::move(where)) {
+        settings_.RequireObject(where_);
     }
 
     template <class T>
     T Get(const std::string& key, T fallback) const {
-        auto it = obj_.find(key);
-        if (it == obj_.end()) return fallback;
-        try {
-            return it->get<T>();
-        } catch (const json::exception&) {
-            throw Bad(where_ + "." + key, "has the wrong kind of value");
-        }
+        return settings_.Get<T>(where_ + "." + key, fallback);
     }
-
     template <class E>
     E Choice(const std::string& key, E fallback, std::initializer_list<std::pair<const char*, E>> choices) const {
-        auto it = obj_.find(key);
-        if (it == obj_.end()) return fallback;
-        std::string names;
-        for (auto& [name, value] : choices) {
-            if (it->is_string() && it->get<std::string>() == name) return value;
-            names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-        }
-        throw Bad(where_ + "." + key, "must be one of " + names);
+        return settings_.Choice(where_ + "." + key, fallback, choices);
     }
-
-    const json* Child(const std::string& key) const {
-        auto it = obj_.find(key);
-        return it == obj_.end() ? nullptr : &*it;
-    }
-    const std::string& where() const { return where_; }
-    const std::string& source() const { return source_; }
 
 private:
-    const json& obj_;
+    const corvane::config::HostSettings& settings_;
     std::string where_;
-    const std::string& source_;
 };
 
 // One load plan from a settings object, starting from `plan`.
@@ -94,29 +66,22 @@ LoadPlan ReadPlan(const Reader& r, LoadPlan plan) {
 
 }  // namespace
 
-AdsSettings ReadAdsSettings(const json& root, const std::string& source) {
+AdsSettings ReadAdsSettings(const corvane::config::HostSettings& settings) {
+    // Every key is asked for, there or not, so the settings know them all (for their near-miss hints).
     AdsSettings s;
-    auto it = root.find("ads");
-    if (it == root.end()) return s;
-    const Reader ads(*it, "ads", source);
+    const Reader ads(settings, "ads");
     AdAccount& a = s.account;
     a.appId = ads.Get("appId", a.appId);
     a.rewardedPlacementId = ads.Get("rewardedPlacementId", a.rewardedPlacementId);
     a.fullScreenPlacementId = ads.Get("fullScreenPlacementId", a.fullScreenPlacementId);
     a.mediationConfigJson = ads.Get("mediationConfig", a.mediationConfigJson);
 
-    if (const json* simObj = ads.Child("simulation")) {
-        const Reader sim(*simObj, "ads.simulation", source);
-        s.simulation.startSucceeds = sim.Get("startSucceeds", s.simulation.startSucceeds);
-        s.simulation.defaults = ReadPlan(sim, s.simulation.defaults);
-        if (const json* placements = sim.Child("placements")) {
-            if (!placements->is_object())
-                throw sim.Bad("ads.simulation.placements", "must be an object keyed by placement id");
-            for (auto& [id, obj] : placements->items())
-                s.simulation.placements[id] =
-                    ReadPlan(Reader(obj, "ads.simulation.placements." + id, source), s.simulation.defaults);
-        }
-    }
+    const Reader sim(settings, "ads.simulation");
+    s.simulation.startSucceeds = sim.Get("startSucceeds", s.simulation.startSucceeds);
+    s.simulation.defaults = ReadPlan(sim, s.simulation.defaults);
+    for (const auto& id : settings.Names("ads.simulation.placements"))
+        s.simulation.placements[id] =
+            ReadPlan(Reader(settings, "ads.simulation.placements." + id), s.simulation.defaults);
     return s;
 }
 

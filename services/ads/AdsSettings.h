@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/HostSettings.h"
 #include "platform/ads/LoadPlan.h"
+#include "platform/config/HostSettings.h"
 
 struct AdAccount {
     std::string appId = "1000001";
@@ -19,12 +19,12 @@ struct AdsSettings {
     engine::ads::AdSimulationConfig simulation;
 };
 
-// Reads the "ads" keys of a host settings root object; a missing key keeps its default.
-// Throws std::runtime_error naming the key (and `source`, the settings file) whose value is
-// not understood.
-AdsSettings ReadAdsSettings(const nlohmann::json& root, const std::string& source = "");
-inline AdsSettings ReadAdsSettings(const corvane::HostSettings& settings) {
-    return ReadAdsSettings(settings.root(), settings.source());
+// Reads the "ads" keys of the host settings; a missing key keeps its default. Throws
+// std::runtime_error naming the key (and the settings file) whose value is not understood.
+AdsSettings ReadAdsSettings(const corvane::config::HostSettings& settings);
+// The same from a settings root object; `source` names the file in messages.
+inline AdsSettings ReadAdsSettings(const nlohmann::json& root, const std::string& source = "") {
+    return ReadAdsSettings(corvane::config::HostSettings(root, source));
 }
 // Sets AdPositionId and MediationLocalConfig and installs a local ad platform that follows
 // `settings.simulation`.

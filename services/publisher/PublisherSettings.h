@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/HostSettings.h"
+#include "platform/config/HostSettings.h"
 #include "platform/publisher/PublisherSimulation.h"
 
 struct PublisherAccount {
@@ -20,9 +20,10 @@ struct PublisherSettings {
 
 // Reads the "publisher" keys of a host settings root object; a missing key keeps its default.
 // Throws std::runtime_error naming the key (and `source`) whose value is not understood.
-PublisherSettings ReadPublisherSettings(const nlohmann::json& root, const std::string& source = "");
-inline PublisherSettings ReadPublisherSettings(const corvane::HostSettings& settings) {
-    return ReadPublisherSettings(settings.root(), settings.source());
+PublisherSettings ReadPublisherSettings(const corvane::config::HostSettings& settings);
+// The same from a settings root object; `source` names the file in messages.
+inline PublisherSettings ReadPublisherSettings(const nlohmann::json& root, const std::string& source = "") {
+    return ReadPublisherSettings(corvane::config::HostSettings(root, source));
 }
 // Gives TapMgr the account and installs a local publisher platform that follows `settings.simulation`.
 void ApplyPublisherSettings(const PublisherSettings& settings);

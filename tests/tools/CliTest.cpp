@@ -134,3 +134,37 @@ TEST(Cli, SettingsFileChoosesThePlatformUnlessTheFlagDoes) {
         Corvane("run --fast --frames 1 --platform linux --settings " + settings + " --data-dir " + dir.str());
     EXPECT_EQ(flagWins.code, 0) << flagWins.out;
 }
+
+TEST(Cli, ASettingsTypoIsAWarningWithTheNearestKeyAndAWrongKindNamesTheKindWanted) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + dir.str();
+    const std::string typos = dir.Write(
+        "typos.json", R"({"platfrom": "linux", "update": {"useHotUpdates": true}, "net": {"timeoutSecond": 3}})");
+    auto warned = Corvane("run --fast --frames 1 --settings " + typos + data);
+    EXPECT_EQ(warned.code, 0) << warned.out;
+    for (const char* says : {R"(unknown key "platfrom"; did you mean "platform"?)",
+                             R"(unknown key "update.useHotUpdates"; did you mean "update.useHotUpdate"?)",
+                             R"(unknown key "net.timeoutSecond"; did you mean "net.timeoutSeconds"?)", "typos.json"})
+        EXPECT_TRUE(Contains(warned.out, says)) << says << "\n" << warned.out;
+
+    struct Case {
+        std::string json, says;
+    } kinds[] = {
+        {R"({"update": {"useHotUpdate": "yes"}})", R"("update.useHotUpdate" must be true or false, not a text)"},
+        {R"({"net": {"timeoutSeconds": "ten"}})", R"("net.timeoutSeconds" must be a whole number, not a text)"},
+        {R"({"ads": {"appId": 5}})", R"("ads.appId" must be a text, not a whole number)"},
+        {R"({"publisher": {"simulation": {"complianceCodes": [500, "x"]}}})",
+         R"("publisher.simulation.complianceCodes" must be a list of whole numbers, not a list)"},
+        {R"({"reachability": ["wifi"]})", R"("reachability" must be a text, not a list)"},
+    };
+    for (const auto& c : kinds) {
+        auto r = Corvane("run --fast --frames 1 --settings " + dir.Write("kind.json", c.json) + data);
+        EXPECT_EQ(r.code, 2) << c.json << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, c.says)) << c.says << "\n" << r.out;
+    }
+    for (const char* example : {"/examples/minimal/settings.json", "/examples/demo/settings.json"}) {
+        auto r = Corvane("run --fast --frames 1 --settings " + std::string(CORVANE_SOURCE_DIR) + example + data);
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_FALSE(Contains(r.out, "unknown key")) << example << "\n" << r.out;
+    }
+}

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/HostSettings.h"
 #include "app/update/HotUpdateSettings.h"
+#include "platform/config/HostSettings.h"
 
 TEST(HotUpdateSettingsTest, ContentAddressesMustBeHttpsExceptLoopbackOrWhenAllowed) {
     struct Case {
@@ -32,22 +32,22 @@ TEST(HotUpdateSettingsTest, ContentAddressesMustBeHttpsExceptLoopbackOrWhenAllow
 TEST(HotUpdateSettingsTest, ReadRefusesAnInsecureAddressNamingTheKeyAndWarnsWhenAllowed) {
     using nlohmann::json;
     try {
-        HotUpdateSettings::Read(corvane::HostSettings(
+        HotUpdateSettings::Read(corvane::config::HostSettings(
             json{{"update", {{"useHotUpdate", true}, {"contentUrl", "http://cdn.example.com/game"}}}}));
         FAIL() << "an http address off loopback was accepted";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("update.contentUrl"), std::string::npos) << e.what();
     }
-    const auto allowed = HotUpdateSettings::Read(corvane::HostSettings(json{
+    const auto allowed = HotUpdateSettings::Read(corvane::config::HostSettings(json{
         {"update", {{"useHotUpdate", true}, {"allowInsecureContent", true}, {"versionCheckUrl", "http://dev.lan"}}}}));
     EXPECT_TRUE(allowed.NeedsInsecureWarning());
-    const auto loopback = HotUpdateSettings::Read(corvane::HostSettings(
+    const auto loopback = HotUpdateSettings::Read(corvane::config::HostSettings(
         json{{"update", {{"useHotUpdate", true}, {"contentUrl", "http://127.0.0.1:8000"}, {"mobileData", "deny"}}}}));
     EXPECT_FALSE(loopback.NeedsInsecureWarning());
     EXPECT_EQ(loopback.mobileData, MobileDataAnswer::Deny);
-    EXPECT_THROW(HotUpdateSettings::Read(corvane::HostSettings(json{{"update", {{"mobileData", "maybe"}}}})),
+    EXPECT_THROW(HotUpdateSettings::Read(corvane::config::HostSettings(json{{"update", {{"mobileData", "maybe"}}}})),
                  std::runtime_error);
-    EXPECT_FALSE(HotUpdateSettings::Read(corvane::HostSettings()).useHotUpdate);
+    EXPECT_FALSE(HotUpdateSettings::Read(corvane::config::HostSettings()).useHotUpdate);
 }
 
 TEST(HotUpdateSettingsTest, PublicKeysAreOneTextOrAListAndWithoutThemHotUpdateWarns) {
@@ -57,14 +57,14 @@ TEST(HotUpdateSettingsTest, PublicKeysAreOneTextOrAListAndWithoutThemHotUpdateWa
     auto read = [&](json extra) {
         json update = base;
         update.update(extra);
-        return HotUpdateSettings::Read(corvane::HostSettings(json{{"update", update}}));
+        return HotUpdateSettings::Read(corvane::config::HostSettings(json{{"update", update}}));
     };
     EXPECT_TRUE(read(json::object()).NeedsUnsignedWarning());
     EXPECT_EQ(read({{"publicKey", key}}).publicKeys, std::vector<std::string>{key});
     EXPECT_FALSE(read({{"publicKey", key}}).NeedsUnsignedWarning());
     EXPECT_EQ(read({{"publicKey", {key, key}}}).publicKeys.size(), 2u);
     // Hot update off: nothing to warn about.
-    EXPECT_FALSE(HotUpdateSettings::Read(corvane::HostSettings(json::object())).NeedsUnsignedWarning());
+    EXPECT_FALSE(HotUpdateSettings::Read(corvane::config::HostSettings(json::object())).NeedsUnsignedWarning());
     for (const json& bad : {json(5), json{key, 7}, json("not-a-key")}) {
         SCOPED_TRACE(bad.dump());
         try {
