@@ -6,8 +6,8 @@ namespace engine::scroll {
 
 void BindScrollerDirection(engine::lua::ClassRegistry& classes) {
     classes.Class<Scroller::Direction>("ScrollerDirection")
-        .StaticProperty("Vertical", [] { return static_cast<int>(Scroller::Direction::Vertical); })
-        .StaticProperty("Horizontal", [] { return static_cast<int>(Scroller::Direction::Horizontal); });
+        .EnumValue("Vertical", Scroller::Direction::Vertical)
+        .EnumValue("Horizontal", Scroller::Direction::Horizontal);
 }
 
 }  // namespace engine::scroll

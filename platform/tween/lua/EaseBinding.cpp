@@ -8,10 +8,7 @@ void BindEase(engine::lua::ClassRegistry& classes) {
     auto cls = classes.Class<Ease>("Ease");
     int count = 0;
     const EaseName* names = EaseNames(&count);
-    for (int i = 0; i < count; ++i) {
-        const int value = static_cast<int>(names[i].ease);
-        cls.StaticProperty(names[i].name, [value] { return value; });
-    }
+    for (int i = 0; i < count; ++i) cls.EnumValue(names[i].name, names[i].ease);
 }
 
 }  // namespace engine::tween

@@ -6,8 +6,8 @@ namespace engine::tween {
 
 void BindLoopType(engine::lua::ClassRegistry& classes) {
     classes.Class<LoopType>("LoopType")
-        .StaticProperty("Restart", [] { return static_cast<int>(LoopType::Restart); })
-        .StaticProperty("Yoyo", [] { return static_cast<int>(LoopType::Yoyo); });
+        .EnumValue("Restart", LoopType::Restart)
+        .EnumValue("Yoyo", LoopType::Yoyo);
 }
 
 }  // namespace engine::tween

@@ -6,10 +6,10 @@ namespace engine::tween {
 
 void BindRotateMode(engine::lua::ClassRegistry& classes) {
     classes.Class<RotateMode>("RotateMode")
-        .StaticProperty("Fast", [] { return static_cast<int>(RotateMode::Fast); })
-        .StaticProperty("FastBeyond360", [] { return static_cast<int>(RotateMode::FastBeyond360); })
-        .StaticProperty("WorldAxisAdd", [] { return static_cast<int>(RotateMode::WorldAxisAdd); })
-        .StaticProperty("LocalAxisAdd", [] { return static_cast<int>(RotateMode::LocalAxisAdd); });
+        .EnumValue("Fast", RotateMode::Fast)
+        .EnumValue("FastBeyond360", RotateMode::FastBeyond360)
+        .EnumValue("WorldAxisAdd", RotateMode::WorldAxisAdd)
+        .EnumValue("LocalAxisAdd", RotateMode::LocalAxisAdd);
 }
 
 }  // namespace engine::tween

@@ -20,6 +20,11 @@ protected:
         engine::lua::BindObject(classes);
         engine::lua::BindComponent(classes);
         engine::lua::BindSceneObject(classes);
+        engine::lua::BindTransform(classes);
+        engine::lua::BindVector3(classes);
+        engine::lua::BindColor(classes);
+        engine::lua::BindGraphic(classes);
+        engine::lua::BindImage(classes);
         BindEase(classes);
         BindLoopType(classes);
         BindRotateMode(classes);
@@ -115,4 +120,31 @@ TEST_F(TweenScriptTest, FadesAndColoursTakeComponentsAndMistakesComeBackAsErrors
         {"Ease.Linear = 3", "read-only"},
     };
     for (const auto& c : cases) EXPECT_NE(ErrorOf(c.code).find(c.error), std::string::npos) << c.code;
+}
+
+TEST_F(TweenScriptTest, VectorsColoursAndTransformsServeAsEndsTargetsAndTweenedValues) {
+    auto image = SceneObject::Create("Badge")->AddComponent<ui::Image>();
+    lua->SetGlobal("badge", lua->classes().Wrap(std::static_pointer_cast<Component>(image)));
+    Run(R"(
+        box = SceneObject.Create("Box")
+        TweenManager.Move(box.transform, Vector3.New(10, 20, 30), 1)
+        TweenManager.Scale(box, Vector3.New(3, 3, 3), 1)
+        TweenManager.Rotate(box.transform, Vector3.New(0, 90, 0), 1)
+        TweenManager.Color(badge, Color.New(0, 1, 0, 1), 1)
+        aim = Vector3.New(0, 0, 0)
+        TweenManager.To(function() return aim end, function(v) aim = v end, Vector3.New(6, 0, -6), 1)
+        tint = Color.New(0, 0, 0, 0)
+        TweenManager.To(function() return tint end, function(c) tint = c end, Color.white, 1)
+    )");
+    Frames(30);
+    EXPECT_EQ(Text("return tostring(box.transform.position)"), "(5.00, 10.00, 15.00)");
+    EXPECT_EQ(Text("return tostring(aim)"), "(3.00, 0.00, -3.00)");
+    Frames(30);
+    auto box = eng->scenes().Find("Box");
+    EXPECT_EQ(box->transform().position(), (Vec3{10, 20, 30}));
+    EXPECT_EQ(box->transform().localScale, (Vec3{3, 3, 3}));
+    EXPECT_EQ(box->transform().localEulerAngles, (Vec3{0, 90, 0}));
+    EXPECT_EQ(image->color(), (ui::Color{0, 1, 0, 1}));
+    EXPECT_EQ(Text("return tostring(aim)"), "(6.00, 0.00, -6.00)");
+    EXPECT_EQ(Text("return tint:ToHex()"), "#FFFFFFFF");
 }

@@ -244,3 +244,16 @@ TEST_F(TweenTest, EachEngineHasItsOwnTweens) {
     EXPECT_NEAR(a->transform().localPosition.x, 30, 1e-3);
     EXPECT_EQ(manager().ActiveCount(), 1u);
 }
+
+TEST(TweenLerp, RotationsTakeTheShorterWayAndRectanglesMoveEveryEdge) {
+    const Quaternion from = Quaternion::Identity();
+    const Quaternion to = Quaternion::Euler({0, 90, 0});
+    const Quaternion negated{-to.x, -to.y, -to.z, -to.w};  // the same rotation, written the long way round
+    for (const Quaternion& end : {to, negated}) {
+        const Quaternion half = Lerp(from, end, 0.5);
+        EXPECT_NEAR(Quaternion::Angle(half, Quaternion::Euler({0, 45, 0})), 0, 0.1);  // degrees
+        EXPECT_NEAR(Quaternion::Angle(Lerp(from, end, 1.0), to), 0, 0.1);
+    }
+    EXPECT_EQ(Lerp(ui::Rect{0, 0, 10, 10}, ui::Rect{10, 20, 30, 40}, 0.5), (ui::Rect{5, 10, 20, 25}));
+    EXPECT_EQ(Lerp(3, 4, 0.5), 4);  // whole numbers round
+}
