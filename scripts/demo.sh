@@ -56,7 +56,7 @@ PY
 expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
         "Event ApplyFinished" "Download zip exists,unCompress it" "demo: OnInitOK"
         "demo: asset loaded: " "demo: sound played: " "demo: scene loaded: Town, Square true"
-        "demo: list: 1000 rows, rows 501-507 shown in " "demo: tween: sign moved, grew over 0.5 s, counter 100"
+        "demo: list: 1000 rows, rows 501-507 shown in " "demo: tween: sign moved, grew over 0.5 s to (0.00, 120.00, 0.00) at scale (1.50, 1.50, 1.50), counter 100"
         "demo: tween: sign pulsed back and forth 4 times")
 grep -q -F "demo: content version 1.0.1" "$work/run.log" || {
   echo "demo: the scripts did not read the new content version 1.0.1" >&2

@@ -5,9 +5,7 @@
 namespace engine::tween {
 
 void BindLoopType(engine::lua::ClassRegistry& classes) {
-    classes.Class<LoopType>("LoopType")
-        .EnumValue("Restart", LoopType::Restart)
-        .EnumValue("Yoyo", LoopType::Yoyo);
+    classes.Class<LoopType>("LoopType").EnumValue("Restart", LoopType::Restart).EnumValue("Yoyo", LoopType::Yoyo);
 }
 
 }  // namespace engine::tween

@@ -38,13 +38,15 @@ const std::shared_ptr<T>& LiveComponent(const std::shared_ptr<T>& target) {
 // three numbers or a Vector3.
 template <auto Make>
 void Placement(Builder& cls, const char* name) {
-    cls.Function(name, [](const ObjectRef& o, float x, float y, float z, double s) -> TweenRef {
-           return Make(Live(o), Vec3{x, y, z}, s);
-       })
+    cls.Function(name,
+                 [](const ObjectRef& o, float x, float y, float z, double s) -> TweenRef {
+                     return Make(Live(o), Vec3{x, y, z}, s);
+                 })
         .Function(name, [](const ObjectRef& o, const Vec3& to, double s) -> TweenRef { return Make(Live(o), to, s); })
-        .Function(name, [](const TransformHandle& t, float x, float y, float z, double s) -> TweenRef {
-            return Make(Live(t), Vec3{x, y, z}, s);
-        })
+        .Function(name,
+                  [](const TransformHandle& t, float x, float y, float z, double s) -> TweenRef {
+                      return Make(Live(t), Vec3{x, y, z}, s);
+                  })
         .Function(name,
                   [](const TransformHandle& t, const Vec3& to, double s) -> TweenRef { return Make(Live(t), to, s); });
 }
@@ -54,7 +56,8 @@ template <class T>
 void ValueTo(Builder& cls) {
     cls.Function("To", [](std::function<T()> get, std::function<void(T)> set, const T& to, double s) -> TweenRef {
         if (!get || !set) throw std::invalid_argument("TweenManager.To needs a getter and a setter function");
-        return TweenManager::To<T>(std::move(get), [set](const T& v) { set(v); }, to, s);
+        return TweenManager::To<T>(
+            std::move(get), [set](const T& v) { set(v); }, to, s);
     });
 }
 
@@ -65,13 +68,19 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
     Placement<&TweenManager::Move>(cls, "Move");
     Placement<&TweenManager::LocalMove>(cls, "LocalMove");
     Placement<&TweenManager::Scale>(cls, "Scale");
-    cls.Function("Rotate",
-                 [](const ObjectRef& o, float x, float y, float z, double s, std::optional<RotateMode> mode) -> TweenRef {
-                     return TweenManager::Rotate(Live(o), {x, y, z}, s, mode.value_or(RotateMode::Fast));
-                 })
+    cls.Function(
+           "Rotate",
+           [](const ObjectRef& o, float x, float y, float z, double s, std::optional<RotateMode> mode) -> TweenRef {
+               return TweenManager::Rotate(Live(o), {x, y, z}, s, mode.value_or(RotateMode::Fast));
+           })
         .Function("Rotate",
                   [](const ObjectRef& o, const Vec3& to, double s, std::optional<RotateMode> mode) -> TweenRef {
                       return TweenManager::Rotate(Live(o), to, s, mode.value_or(RotateMode::Fast));
+                  })
+        .Function("Rotate",
+                  [](const TransformHandle& t, float x, float y, float z, double s,
+                     std::optional<RotateMode> mode) -> TweenRef {
+                      return TweenManager::Rotate(Live(t), {x, y, z}, s, mode.value_or(RotateMode::Fast));
                   })
         .Function("Rotate",
                   [](const TransformHandle& t, const Vec3& to, double s, std::optional<RotateMode> mode) -> TweenRef {
@@ -89,10 +98,9 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
                   [](const std::shared_ptr<ui::Graphic>& g, float r, float gr, float b, float a, double s) -> TweenRef {
                       return TweenManager::Color(LiveComponent(g), ui::Color{r, gr, b, a}, s);
                   })
-        .Function("Color",
-                  [](const std::shared_ptr<ui::Graphic>& g, const ui::Color& to, double s) -> TweenRef {
-                      return TweenManager::Color(LiveComponent(g), to, s);
-                  });
+        .Function("Color", [](const std::shared_ptr<ui::Graphic>& g, const ui::Color& to, double s) -> TweenRef {
+            return TweenManager::Color(LiveComponent(g), to, s);
+        });
     ValueTo<double>(cls);
     ValueTo<Vec2>(cls);
     ValueTo<Vec3>(cls);
@@ -105,8 +113,9 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
                   [](const std::shared_ptr<Object>& target, std::optional<bool> complete) {
                       return TweenManager::Instance().Kill(target.get(), complete.value_or(false));
                   })
-        .Function("KillAll",
-                  [](std::optional<bool> complete) { return TweenManager::Instance().KillAll(complete.value_or(false)); })
+        .Function(
+            "KillAll",
+            [](std::optional<bool> complete) { return TweenManager::Instance().KillAll(complete.value_or(false)); })
         .Function("ActiveCount", [] { return static_cast<int>(TweenManager::Instance().ActiveCount()); });
 }
 

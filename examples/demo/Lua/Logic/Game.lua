@@ -39,16 +39,19 @@ function Game.ShowList()
         function(scroller, dataIndex) return 60 end,
         function(scroller, dataIndex, cellIndex)
             local cell = scroller:GetCellView("row", function()
-                return SceneObject.Create("Row"):AddComponent("CellView")
+                local row = SceneObject.Create("Row")
+                row:AddComponent("RectTransform")
+                row:AddComponent("Text")
+                return row:AddComponent("CellView")
             end)
-            cell.sceneObject.name = rows[dataIndex + 1]
+            cell:GetComponent("Text").text = rows[dataIndex + 1]
             return cell
         end))
     list:JumpToDataIndex(500, 0, 0, 0.3, Ease.OutQuad, function()
         local shown = list.activeCellViews
         out("list: " .. list.numberOfCells .. " rows, rows " .. (list.startDataIndex + 1) .. "-" ..
             (list.endDataIndex + 1) .. " shown in " .. (#shown + list.recycledCount) .. " cell views, first \"" ..
-            shown[1].sceneObject.name .. "\"")
+            shown[1]:GetComponent("Text").text .. "\"")
         Game.PlayTween()
     end)
 end
@@ -59,14 +62,15 @@ function Game.PlayTween()
     local counter = 0
     local steps = {}
     local s = TweenManager.NewSequence()
-    s:Append(TweenManager.LocalMove(sign, 0, 120, 0, 0.3):SetEase(Ease.OutQuad))
+    s:Append(TweenManager.LocalMove(sign, Vector3.New(0, 120, 0), 0.3):SetEase(Ease.OutQuad))
      :AppendCallback(function() steps[#steps + 1] = "moved" end)
-     :Append(TweenManager.Scale(sign, 1.5, 1.5, 1.5, 0.2))
+     :Append(TweenManager.Scale(sign.transform, Vector3.New(1.5, 1.5, 1.5), 0.2))
      :Join(TweenManager.To(function() return counter end, function(v) counter = v end, 100, 0.2))
      :OnComplete(function()
         steps[#steps + 1] = "grew"
-        out("tween: sign " .. table.concat(steps, ", ") .. " over " .. s.position .. " s, counter " ..
-            math.floor(counter + 0.5))
+        out("tween: sign " .. table.concat(steps, ", ") .. " over " .. s.position .. " s to " ..
+            tostring(sign.transform.localPosition) .. " at scale " .. tostring(sign.transform.localScale) ..
+            ", counter " .. math.floor(counter + 0.5))
         TweenManager.Scale(sign, 1.2, 1.2, 1.2, 0.1):SetLoops(-1, LoopType.Yoyo)
             :OnStepComplete(function(n)
                 if n == 4 then out("tween: sign pulsed back and forth " .. n .. " times") TweenManager.Kill(sign) end
