@@ -32,10 +32,9 @@ ui::RectTransform& Scroller::content() {
 }
 
 void Scroller::Hook() {
-    if (rect_ && content_ && rect_->content == content_) return;
     auto& owner = sceneObject();
-    if (!owner.GetComponent<ui::RectTransform>()) owner.AddComponent<ui::RectTransform>();
     if (!rect_) {
+        if (!owner.GetComponent<ui::RectTransform>()) owner.AddComponent<ui::RectTransform>();
         rect_ = owner.GetComponent<ui::ScrollRect>();
         if (!rect_) rect_ = owner.AddComponent<ui::ScrollRect>();
         std::weak_ptr<Scroller> weak = Self();
@@ -52,10 +51,11 @@ void Scroller::Hook() {
         rect_->content = made->AddComponent<ui::RectTransform>();
     }
     content_ = rect_->content;
+    // Along the direction of the moment (it may have changed since the last reload): the
+    // content starts at the view's start edge and spans it across the scroll direction.
     const bool vertical = direction == Direction::Vertical;
     rect_->vertical = vertical;
     rect_->horizontal = !vertical;
-    // The content starts at the view's start edge and spans it across the scroll direction.
     content_->anchorMin = vertical ? Vec2{0, 1} : Vec2{0, 0};
     content_->anchorMax = vertical ? Vec2{1, 1} : Vec2{0, 1};
     content_->pivot = vertical ? Vec2{0.5f, 1} : Vec2{0, 0.5f};
@@ -130,11 +130,11 @@ int Scroller::GetCellViewIndexAtPosition(float position) const {
 }
 
 void Scroller::ReloadData(std::optional<float> normalizedPosition) {
+    const float keep = scrollPosition();
     Hook();
     for (auto& c : std::vector<std::shared_ptr<CellView>>(active_)) Recycle(c);
     active_.clear();
     first_ = last_ = -1;
-    const float keep = scrollPosition();
     sizes_.clear();
     offsets_.clear();
     int n = delegate_ ? delegate_->GetNumberOfCells(*this) : 0;

@@ -210,6 +210,14 @@ TEST_F(ScrollTest, AHorizontalListLaysCellsOutLeftToRight) {
     scroller->SetScrollPosition(205);
     EXPECT_EQ(scroller->startDataIndex(), 2);
     EXPECT_FLOAT_EQ(scroller->content().anchoredPosition.x, -205);
+    // Turned upright and reloaded: the same cells, now top to bottom.
+    scroller->direction = Scroller::Direction::Vertical;
+    scroller->ReloadData(0.0f);
+    EXPECT_EQ(scroller->endDataIndex(), 5);  // 5 + 90 + 10 + ... reaches 600 in row 5
+    EXPECT_FLOAT_EQ(scroller->content().size().x, 300);
+    auto row1 = scroller->GetCellViewAtDataIndex(1)->sceneObject().GetComponent<ui::RectTransform>();
+    EXPECT_FLOAT_EQ(row1->anchoredPosition.y, -105);
+    EXPECT_FLOAT_EQ(row1->size().x, 300);
 }
 
 TEST_F(ScrollTest, PointerDragsAcrossACellDragItAndDragsAlongItScrollTheList) {
