@@ -56,6 +56,7 @@ PY
 expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
         "Event ApplyFinished" "Download zip exists,unCompress it" "demo: OnInitOK"
         "demo: asset loaded: " "demo: sound played: " "demo: scene loaded: Town, Square true"
+        "demo: label: Town - visit 1, effects true"
         "demo: list: 1000 rows, rows 501-507 shown in " "demo: tween: sign moved, grew over 0.5 s to (0.00, 120.00, 0.00) at scale (1.50, 1.50, 1.50), counter 100"
         "demo: tween: sign pulsed back and forth 4 times")
 grep -q -F "demo: content version 1.0.1" "$work/run.log" || {
@@ -72,4 +73,4 @@ for e in "${expect[@]}"; do
   line=$at
 done
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene, scrolled a list and played tweens"
+echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene, set the sign from the settings store, scrolled a list and played tweens"

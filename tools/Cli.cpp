@@ -6,6 +6,7 @@
 
 #include "platform/config/NearestName.h"
 #include "tools/CheckCommand.h"
+#include "tools/ApiCommand.h"
 #include "tools/KeygenCommand.h"
 #include "tools/NewCommand.h"
 #include "tools/PackCommand.h"
@@ -57,6 +58,8 @@ int Main(int argc, char** argv) {
     AddNewCommand(app, newGame);
     CheckOptions check;
     AddCheckCommand(app, check);
+    ApiOptions api;
+    AddApiCommand(app, api);
 
     const std::string first = argc > 1 ? argv[1] : "";
     if (first.size() > 1 && first[0] == '-' && first != "-h" && first != "--help" && first != "--version") {
@@ -87,6 +90,7 @@ int Main(int argc, char** argv) {
         if (sub->get_name() == "keygen") return RunKeygen(keygen);
         if (sub->get_name() == "new") return RunNew(newGame);
         if (sub->get_name() == "check") return RunCheck(check);
+        if (sub->get_name() == "api") return RunApi(api);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 -- The game module: the host calls Game.OnInitOK once the scripts are started. The demo loads
--- a text asset and a scene through the resource manager, plays a clip, and reads the content
--- version from the build configuration. In the scene it fills the scroll list with a thousand
--- rows, jumps to row 501, and then plays a tween sequence on the sign.
+-- a text asset and a scene through the resource manager, plays a clip, reads the content
+-- version from the build configuration, counts its visits in the settings store and shows them
+-- on the town's sign. In the scene it fills the scroll list with a thousand rows, jumps to row
+-- 501, and then plays a tween sequence on the sign.
 Game = Game or {}
 
 local function out(s) print("demo: " .. s) end
@@ -23,10 +24,22 @@ function Game.OnInitOK()
             rm:LoadSceneAsync("Assets/Demo/Scenes/Town.scene", 3, 0)
         elseif code == 6 then
             out("scene loaded: Town, Square " .. tostring(SceneObject.Find("Square") ~= nil))
+            Game.ShowVisits()
             Game.ShowList()
         end
     end
     rm:LoadAsset(1, "Assets/Demo/Text/Welcome.txt", TextAsset)
+end
+
+-- The visit count lives in the settings store (durable at once); the sign is a label of the
+-- town scene. Effects stay on unless the player turned them off (the host reads the switch).
+function Game.ShowVisits()
+    local visits = SettingsStore.GetInt("Demo_Visits", 0) + 1
+    SettingsStore.SetInt("Demo_Visits", visits)
+    if not SettingsStore.HasKey("Corvane_SoundEffect") then SettingsStore.SetInt("Corvane_SoundEffect", 1) end
+    local sign = SceneObject.Find("Canvas/Sign"):GetComponent("Text")
+    sign.text = "Town - visit " .. visits
+    out("label: " .. sign.text .. ", effects " .. tostring(AppMainManager.Instance.m_SoundMgr:CanPlaySoundEffect()))
 end
 
 -- A thousand rows through the few recycled cell views that fit in the list's view.
