@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "platform/config/NearestName.h"
-#include "tools/CheckCommand.h"
 #include "tools/ApiCommand.h"
+#include "tools/CheckCommand.h"
 #include "tools/KeygenCommand.h"
 #include "tools/NewCommand.h"
 #include "tools/PackCommand.h"

@@ -137,7 +137,12 @@ TEST(ApiCommand, JsonListsEveryHostClassAndKindWithKindsBasesAndAccess) {
                              "Scroller",
                              "CellView",
                              "DraggableCellView",
-                             "ScrollerAdapter"})
+                             "ScrollerAdapter",
+                             "Ease",
+                             "RotateMode",
+                             "TweenManager",
+                             "Tween",
+                             "Sequence"})
         EXPECT_TRUE(classes.count(name)) << name;
 
     EXPECT_EQ(classes["Text"]["base"], "Graphic");
