@@ -11,6 +11,7 @@
 #include "app/bootstrap/Privacys.h"
 #include "app/bridge/LuaBehaviour.h"
 #include "app/bridge/Util.h"
+#include "app/update/NetSettingsReader.h"
 #include "app/update/RoationTrans.h"
 #include "app/update/RoationTrans2.h"
 #include "app/update/RoationTrans3.h"
@@ -29,6 +30,7 @@ namespace corvane {
 
 void ApplyHostSettings(const config::HostSettings& settings) {
     AppClientDefineConst::SetLuaPackAppFixPassWorld(settings.GetString("secrets.scriptArchivePassword"));
+    engine::Engine::Current().SetNetSettings(ReadNetSettings(settings));
     services::ApplyServicesConfig(services::LoadServicesConfig(settings));
     ApplyAdsSettings(ReadAdsSettings(settings));
     ApplyPublisherSettings(ReadPublisherSettings(settings));

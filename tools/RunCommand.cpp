@@ -9,12 +9,15 @@
 
 #include "app/AppStartup.h"
 #include "app/bootstrap/AppMainManager.h"
+#include "app/update/HotUpdateSettings.h"
+#include "app/update/NetSettingsReader.h"
 #include "app/update/UpdateManagrHelper.h"
 #include "platform/config/HostSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "services/ServicesConfig.h"
 #include "tools/BuiltinScene.h"
 #include "tools/Cli.h"
 #include "tools/HeadlessConsent.h"
@@ -135,6 +138,11 @@ int RunHost(const RunOptions& given) {
             return kUsageError;
         }
         options.profile.version = settings.GetString("version", options.profile.version);
+        // Every problem with the network and update settings is a usage error, found before
+        // anything starts.
+        ReadNetSettings(settings);
+        HotUpdateSettings::Read(settings);
+        services::LoadServicesConfig(settings);
     } catch (const std::exception& e) {
         std::cerr << "corvane run: " << e.what() << "\n";
         return kUsageError;

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/HostSettings.h"
+#include "app/update/HotUpdateSettings.h"
+#include "app/update/NetSettingsReader.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -210,6 +213,21 @@ private:
     std::chrono::steady_clock::time_point lastDraw_{};
 };
 
+// Why `url` is refused as a content address.
+std::string AddressProblem(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos || scheme == 0)
+        return "the address \"" + url + "\" has no scheme: give the content server as https://HOST/PATH";
+    const std::string rest = url.substr(scheme + 3);
+    if (rest.empty() || rest.find_first_of("/?#:") == 0)
+        return "the address \"" + url + "\" has no host: give the content server as https://HOST/PATH";
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+        return "the address \"" + url + "\" is neither https:// nor http://";
+    return "the address \"" + url +
+           "\" is plain http:// off loopback: content must come over https:// (plain http:// only to a loopback "
+           "address, or with \"update.allowInsecureContent\": true in the --settings file, for development)";
+}
+
 // Where the installed package is: a zip is read as the phone reads its package, a folder as a
 // desktop player's data folder; without one the package holds no content.
 bool SetPackage(const UpdateOptions& o, const std::string& dataDir, engine::PlatformProfile& profile) {
@@ -287,6 +305,7 @@ void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
     cmd->add_option("--url", o.url, "The content server's base address (it serves _list and the files)")->required();
     cmd->add_option("--data-dir", o.dataDir, "The persistent data directory (holds download/ and update/)")->required();
     cmd->add_option("--package", o.package, "The installed package: a zip as on the phone, or a player folder");
+    cmd->add_option("--settings", o.settingsFile, "The host settings file, as for run (net.* limits, update.*)");
     cmd->add_flag("--strict", o.strict, "Hash every overlay, staged and copied file instead of trusting _list");
     cmd->add_option("--concurrency", o.concurrency, "Ranged requests in flight (default 4)")->check(CLI::Range(1, 64));
     cmd->add_flag("--verbose", o.verbose, "Print each update event's name on stdout, and request warnings");
@@ -299,6 +318,20 @@ void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
 }
 
 int RunUpdate(const UpdateOptions& o) {
+    engine::web::NetSettings net;
+    try {
+        HostSettings settings;
+        if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
+        net = ReadNetSettings(settings);
+        const HotUpdateSettings update = HotUpdateSettings::Read(settings);
+        if (!HotUpdateSettings::IsAcceptedAddress(o.url, update.allowInsecureContent)) {
+            std::cerr << "corvane update: " << AddressProblem(o.url) << "\n";
+            return kUsage;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "corvane update: " << e.what() << "\n";
+        return kUsage;
+    }
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec || !std::filesystem::is_directory(o.dataDir)) {
@@ -322,6 +355,7 @@ int RunUpdate(const UpdateOptions& o) {
     UpdateRun run(o);
     try {
         engine::Engine eng(options);
+        eng.SetNetSettings(net);
         eng.log().messageReceived.AddListener(
             [verbose = o.verbose](const std::string& text, const std::string& stack, engine::LogType type) {
                 PrintEngineLog(text, stack, type, verbose);

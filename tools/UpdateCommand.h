@@ -1,5 +1,5 @@
 #pragma once
-// `corvane update --url URL --data-dir DIR [--package P] [--strict] [--concurrency N]`: brings
+// `corvane update --url URL --data-dir DIR [--package P] [--settings FILE] [--strict] [--concurrency N]`: brings
 // the content overlay under DIR up to date with a content server, the way the phone does: an
 // apply left unfinished is completed first (strictly), then the download phase, then the apply
 // phase. Prints a progress bar (bytes and files) on stderr, each event name on stdout with
@@ -7,7 +7,8 @@
 //
 // Exit codes: 0 the overlay is up to date; 1 the update failed (the message says why: "bad
 // remote list", "bad local list", "write error", "file missing", "file corrupted", ...);
-// 2 the command line or the data directory is wrong; 3 the server could not be reached (gave
+// 2 the command line, the settings file, the address (https, or http only to loopback or with
+// "update.allowInsecureContent") or the data directory is wrong; 3 the server could not be reached (gave
 // up after --give-up rounds of 101 failed requests); 130 interrupted.
 #include <string>
 
@@ -21,6 +22,8 @@ struct UpdateOptions {
     std::string url;
     std::string dataDir;
     std::string package;
+    // The host settings file `run` reads: its "net" limits and "update.allowInsecureContent".
+    std::string settingsFile;
     bool strict = false;
     int concurrency = 4;
     bool verbose = false;

@@ -79,11 +79,22 @@ void Engine::SetPermissions(std::shared_ptr<Permissions> p) {
 }
 
 web::WebBackend& Engine::web() {
-    if (!web_) web_ = web::MakeDefaultBackend(mainThread_);
+    if (!web_) {
+        web_ = web::MakeDefaultBackend(mainThread_);
+        web_->SetNetSettings(netSettings_);
+    }
     return *web_;
 }
 
-void Engine::SetWebBackend(std::shared_ptr<web::WebBackend> backend) { web_ = std::move(backend); }
+void Engine::SetWebBackend(std::shared_ptr<web::WebBackend> backend) {
+    web_ = std::move(backend);
+    if (web_) web_->SetNetSettings(netSettings_);
+}
+
+void Engine::SetNetSettings(const web::NetSettings& settings) {
+    if (web_) web_->SetNetSettings(settings);
+    netSettings_ = settings;
+}
 
 void Engine::SetRenderer(std::shared_ptr<render::FrameRenderer> renderer) { renderer_ = std::move(renderer); }
 

@@ -24,6 +24,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/web/NetSettings.h"
 
 namespace engine {
 
@@ -86,6 +87,11 @@ public:
     void SetPermissions(std::shared_ptr<Permissions> p);
     web::WebBackend& web();
     void SetWebBackend(std::shared_ptr<web::WebBackend> backend);
+    // The limits of every network request (body bound, connect and stall time-outs, extra CA
+    // file), handed to the web backend now and to any set later. Throws std::runtime_error
+    // naming the CA file when it cannot be read.
+    void SetNetSettings(const web::NetSettings& settings);
+    const web::NetSettings& netSettings() const { return netSettings_; }
 
     // What draws the frames (see render/FrameRenderer.h); null draws nothing.
     render::FrameRenderer* renderer() { return renderer_.get(); }
@@ -152,6 +158,7 @@ private:
     std::function<std::shared_ptr<render::FrameRenderer>()> rendererFactory_;
     std::vector<std::string> screenshots_;
     std::unique_ptr<ui::PointerEventSystem> pointerEvents_;
+    web::NetSettings netSettings_;
 
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<Component>> pending_;

@@ -11,10 +11,14 @@ ServicesWeb::~ServicesWeb() = default;
 
 std::shared_ptr<engine::web::WebRequestOperation> ServicesWeb::Send(
     const std::shared_ptr<engine::web::WebRequest>& request) {
-    if (extraCaFile_.empty()) return request->Send();
+    engine::Engine& engine = engine::Engine::Current();
+    if (extraCaFile_.empty() || extraCaFile_ == engine.netSettings().extraCaFile) return request->Send();
     if (!own_) {
-        auto backend = std::make_shared<engine::web::CurlWebBackend>(engine::Engine::Current().mainThread());
-        backend->SetExtraCaFile(extraCaFile_);
+        // The engine's limits, with this CA file beside the system's.
+        engine::web::NetSettings net = engine.netSettings();
+        net.extraCaFile = extraCaFile_;
+        auto backend = std::make_shared<engine::web::CurlWebBackend>(engine.mainThread());
+        backend->SetNetSettings(net);
         own_ = std::move(backend);
     }
     return request->Send(*own_);

@@ -1,7 +1,8 @@
 #pragma once
 // How the network components send their requests: through the engine's web backend, or,
-// when the settings name an extra trusted CA file, through a backend of their own that
-// trusts it as well (TLS peer and host checks stay on either way).
+// when the settings name an extra trusted CA file the engine does not trust already, through
+// a backend of their own that trusts it as well, with the engine's other limits (TLS peer and
+// host checks stay on either way).
 #include <memory>
 #include <string>
 

@@ -3,6 +3,7 @@
 // update/apply/UpdateManagerApply.cpp.
 #include "update/download/UpdateManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <span>
 
@@ -25,7 +26,16 @@ std::shared_ptr<UpdateManager> UpdateManager::Create(engine::SceneObject& where,
 
 UpdateManager::UpdateManager(std::shared_ptr<FileSystem> fileSystem, std::shared_ptr<Http> http,
                              EventListener* eventListener)
-    : fileSystem_(std::move(fileSystem)), http_(std::move(http)), eventListener_(eventListener) {}
+    : fileSystem_(std::move(fileSystem)), http_(std::move(http)), eventListener_(eventListener) {
+    if (const engine::Engine* engine = engine::Engine::TryCurrent())
+        SetRetryDelays(engine->netSettings().retryDelaySeconds, engine->netSettings().retryDelayMaxSeconds);
+}
+
+double UpdateManager::RetryDelay(int failures) const {
+    double delay = retryDelayFirst_;
+    for (int i = 1; i < failures && delay < retryDelayMax_; ++i) delay *= 2;
+    return std::min(delay, retryDelayMax_);
+}
 
 bool UpdateManager::HasApplyFlag() { return FileExists(applyFileLocator_); }
 

@@ -24,8 +24,9 @@
 //                      from the plan (Strict apply)
 //   "bad update info", "file missing", "file corrupted"   apply phase, see ApplyUpdate
 // HTTP failures never end a phase: a failed request (an error status, a broken connection, a
-// piece whose length is not the one asked for) is repeated at once, with FailedRequests after
-// every 101 failures; the listener decides whether to wait or quit.
+// piece whose length is not the one asked for) is repeated after a wait that doubles with each
+// failure of that request (RetryDelay), with FailedRequests after every 101 failures; the
+// listener decides whether to wait or quit.
 //
 // Starting a phase while one runs is refused with an error in the engine log; the running
 // phase goes on untouched.
@@ -92,6 +93,15 @@ public:
     void SetVerifyMode(VerifyMode mode) { verifyMode_ = mode; }
     int concurrent() const { return concurrent_; }
     void SetConcurrent(int concurrent) { concurrent_ = concurrent; }
+    // A failed request is repeated after `first` seconds of engine real time, each further
+    // failure of the same request doubling the wait up to `max` (default: the engine's
+    // net.retryDelaySeconds and net.retryDelayMaxSeconds).
+    void SetRetryDelays(double first, double max) {
+        retryDelayFirst_ = first;
+        retryDelayMax_ = max;
+    }
+    // The wait before the repeat that follows the `failures`-th failure of one request.
+    double RetryDelay(int failures) const;
 
     // Whether a download or apply phase is running now.
     bool isRunning() const { return phase_ != Phase::None; }
@@ -184,6 +194,8 @@ private:
     ControlFlag controlFlag_ = ControlFlag::Continue;
     VerifyMode verifyMode_ = VerifyMode::Relaxed;
     int concurrent_ = 2;
+    double retryDelayFirst_ = 0.05;
+    double retryDelayMax_ = 5;
     Phase phase_ = Phase::None;
 };
 

@@ -66,7 +66,12 @@ int64_t PieceCount(int64_t size) {
 
 engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string url,
                                        std::shared_ptr<OutPara<std::shared_ptr<HttpRequest>>> request) {
-    for (;;) {
+    for (int failures = 0;;) {
+        if (failures > 0) {
+            const engine::Time& time = engine::Engine::Current().time();
+            const double until = time.realtimeSinceStartup() + RetryDelay(failures);
+            while (time.realtimeSinceStartup() < until && !Quitting()) co_await engine::NextFrame{};
+        }
         co_await WhilePaused();
         if (Quitting()) co_return;
         request->para = http->Get(url);
@@ -75,6 +80,7 @@ engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string u
             ++numberOfSuccessfulRequests_;
             co_return;
         }
+        ++failures;
         CountFailedRequest("UpdateManager: GET " + url + " failed: " + request->para->ErrorMessage());
     }
 }
@@ -310,6 +316,8 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             ++written;
         }
         for (const auto& task : tasks.FetchFailedTasks()) {
+            auto& request = static_cast<HttpRequestTask&>(*task);
+            request.retryDelaySeconds = RetryDelay(++request.failures);
             tasks.Add(task);
             CountFailedRequest("UpdateManager: " + task->errorMessage);
         }

@@ -15,6 +15,8 @@ std::shared_ptr<HttpRequest> MyHttp::Get(const std::string& url) {
 std::shared_ptr<HttpRequest> MyHttp::Get(const std::string& url, int64_t offset, int64_t length) {
     auto request = engine::web::WebRequest::Get(url);
     request->SetRequestHeader("Range", RangeHeaderValue(offset, length));
+    // A range answer that carries more than was asked for fails at the first excess byte.
+    request->SetMaxBodyBytes(static_cast<uint64_t>(length));
     return std::make_shared<MyHttpRequest>(std::move(request), true);
 }
 

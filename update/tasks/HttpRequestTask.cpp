@@ -1,5 +1,7 @@
 #include "update/tasks/HttpRequestTask.h"
 
+#include "platform/engine/Engine.h"
+
 namespace KarvoSDK {
 
 HttpRequestTask::HttpRequestTask(std::shared_ptr<Http> http, std::string url, int64_t offset, int32_t length)
@@ -23,6 +25,18 @@ engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> sel
     self->status = TaskStatus::Start;
     self->errorMessage.clear();
     self->result.reset();
+
+    if (self->retryDelaySeconds > 0) {
+        const engine::Time& time = engine::Engine::Current().time();
+        const double until = time.realtimeSinceStartup() + self->retryDelaySeconds;
+        while (time.realtimeSinceStartup() < until) {
+            if (self->cancel) {
+                self->status = TaskStatus::Cancelled;
+                co_return;
+            }
+            co_await engine::NextFrame{};
+        }
+    }
 
     std::shared_ptr<HttpRequest> request = self->http_->Get(self->url_, self->offset_, self->length_);
     co_await request->Send();

@@ -6,7 +6,10 @@
 // body short or a server that sends a wrong range would otherwise slip bad bytes into a staged
 // file unnoticed.
 //
-// The routine does not look at `cancel`: a running request always ends Finished or Failed.
+// A task added again after a failure may first wait `retryDelaySeconds` of engine real time
+// (the owner sets it); a task cancelled during that wait ends Cancelled without a request.
+// Once its request is out the routine does not look at `cancel`: a running request always
+// ends Finished or Failed.
 // It keeps the task alive while it runs, so an owner may drop its task lists at any time.
 #include <cstdint>
 #include <memory>
@@ -28,6 +31,11 @@ public:
     int32_t length() const { return length_; }
     // The completed request of a Finished task, else null.
     std::shared_ptr<HttpRequest> request() const;
+
+    // How many times this task's request failed so far, and how long its next run waits
+    // before it asks again; both kept by the owner.
+    int failures = 0;
+    double retryDelaySeconds = 0;
 
 private:
     static engine::Routine RunRequest(std::shared_ptr<HttpRequestTask> self);

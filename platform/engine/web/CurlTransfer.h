@@ -1,6 +1,12 @@
 #pragma once
 // One HTTP transfer on a curl easy handle: the options of the request, the response status,
 // headers and body as they arrive. Lives on the I/O thread only.
+//
+// Nothing the server says sizes a buffer: the body grows as bytes arrive and the transfer
+// fails at the first byte past its bound (the request's own, else net.maxBodyBytes); the
+// headers of all answers together are held to kMaxHeaderBytes. Connecting is held to
+// net.connectSeconds and a server sending less than a byte a second to net.stallSeconds.
+// Redirects go only to http(s), and never from https to http.
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -16,7 +22,9 @@ class CurlTransfer {
 public:
     // `caBundle`: PEM text to trust (system bundle plus extra certificates), or null for the
     // system default. Throws std::runtime_error when curl cannot make a handle.
-    CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::string> caBundle, CURLSH* share);
+    CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::string> caBundle, const NetSettings& limits,
+                 CURLSH* share);
+    static constexpr size_t kMaxHeaderBytes = 256 * 1024;
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -33,6 +41,9 @@ private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     void AddHeaderLine(std::string_view line);
+    // Whether the answer that begins now may be read: false for one reached from https over http.
+    bool AcceptAnswer();
+    std::string FailureText(CURLcode code) const;
 
     OutgoingRequest request_;
     std::shared_ptr<const std::string> caBundle_;
@@ -45,6 +56,15 @@ private:
     std::string lastHeaderName_;
     std::vector<uint8_t> body_;
     uint64_t reported_ = 0;
+
+    NetSettings limits_;
+    uint64_t bodyLimit_ = 0;
+    bool bodyTooLarge_ = false;
+    bool errorBodyCut_ = false;  // an error answer's body, cut at the bound
+    size_t headerBytes_ = 0;
+    bool headersTooLarge_ = false;
+    bool sawHttps_ = false;
+    std::string refusedRedirect_;  // the address of a redirect that was refused
 };
 
 }  // namespace engine::web

@@ -77,6 +77,21 @@ void CurlWebBackend::SetExtraCaFile(const std::string& path) {
     combined += pem;
     caBundle_ = std::make_shared<const std::string>(std::move(combined));
     caBundles_.push_back(caBundle_);
+    caFile_ = path;
+}
+
+void CurlWebBackend::SetNetSettings(const NetSettings& settings) {
+    // A CA file given to SetExtraCaFile directly stays until settings name another.
+    if (settings.extraCaFile.empty()) {
+        if (caFromSettings_) {
+            caBundle_.reset();
+            caFile_.clear();
+        }
+    } else if (settings.extraCaFile != caFile_) {
+        SetExtraCaFile(settings.extraCaFile);
+    }
+    caFromSettings_ = !settings.extraCaFile.empty();
+    WebBackend::SetNetSettings(settings);
 }
 
 void CurlWebBackend::StartTransfer(OutgoingRequest request) {
@@ -87,6 +102,7 @@ void CurlWebBackend::StartTransfer(OutgoingRequest request) {
     Command c;
     c.request = std::move(request);
     c.caBundle = caBundle_;
+    c.limits = netSettings();
     Push(std::move(c));
 }
 
@@ -135,7 +151,7 @@ void CurlWebBackend::Begin(Command& c) {
     uint64_t id = c.request.id;
     std::string url = c.request.url;
     try {
-        auto t = std::make_unique<CurlTransfer>(std::move(c.request), std::move(c.caBundle), share_);
+        auto t = std::make_unique<CurlTransfer>(std::move(c.request), std::move(c.caBundle), c.limits, share_);
         CURLMcode mc = curl_multi_add_handle(multi_, t->handle());
         if (mc != CURLM_OK)
             throw std::runtime_error(std::string("curl cannot start '") + url + "': " + curl_multi_strerror(mc));

@@ -34,6 +34,9 @@ public:
     // Trusts the certificates in this PEM file in addition to the system's, for transfers
     // started from now on. Throws std::runtime_error naming the file when it cannot be read.
     void SetExtraCaFile(const std::string& path);
+    // The body bound, connect and stall limits and the extra CA file of transfers started
+    // from now on. Throws std::runtime_error naming the CA file when it cannot be read.
+    void SetNetSettings(const NetSettings& settings) override;
 
 private:
     void StartTransfer(OutgoingRequest request) override;
@@ -44,6 +47,7 @@ private:
         OutgoingRequest request;  // for a start
         uint64_t id = 0;          // for a cancel
         std::shared_ptr<const std::string> caBundle;
+        NetSettings limits;
     };
     void Push(Command command);
     void Run();  // the I/O thread
@@ -67,6 +71,8 @@ private:
     // Main thread: the bundle new transfers use, and every bundle handed out so far; they
     // stay alive until the multi handle (whose cached connections may point at them) is gone.
     std::shared_ptr<const std::string> caBundle_;
+    std::string caFile_;  // the extra CA file caBundle_ was made with
+    bool caFromSettings_ = false;
     std::vector<std::shared_ptr<const std::string>> caBundles_;
 };
 

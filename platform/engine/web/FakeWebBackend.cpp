@@ -28,6 +28,19 @@ void FakeWebBackend::Respond(const OutgoingRequest& request, long status, NameVa
     Sent& s = Find(request);
     if (s.answered) throw std::logic_error("FakeWebBackend: '" + request.url + "' was already answered");
     s.answered = true;
+    const uint64_t limit = BodyLimit(request.maxBodyBytes, netSettings().maxBodyBytes);
+    if (status >= 400) {
+        // An error answer keeps its status and the start of its body, as with the real backend.
+        const uint64_t keep = ErrorBodyLimit(limit, netSettings().maxBodyBytes);
+        if (body.size() > keep) body.resize(keep);
+    } else if (body.size() > limit) {
+        PostResponse(request.id, WebResponse{WebResult::DataProcessingError,
+                                             BodyTooLargeText(request.url, limit, request.maxBodyBytes > 0),
+                                             status,
+                                             {},
+                                             {}});
+        return;
+    }
     WebResponse r;
     r.code = status;
     r.result = status >= 400 ? WebResult::ProtocolError : WebResult::Success;

@@ -36,6 +36,8 @@ public:
     std::vector<OutgoingRequest> unanswered() const;
 
     // Answers as a server would: a status of 400 or more is a ProtocolError with a readable body.
+    // A body longer than the request's bound (or net.maxBodyBytes) fails as the real one does;
+    // an error answer's body is cut at the bound instead.
     void Respond(const OutgoingRequest& request, long status, NameValueList headers = {}, std::string body = {});
     // No answer at all: a ConnectionError with code 0 and this text (or another result,
     // e.g. DataProcessingError).

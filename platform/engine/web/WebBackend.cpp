@@ -32,6 +32,7 @@ void WebBackend::Start(const std::shared_ptr<WebRequestOperation>& op) {
     out.form = r.form();
     out.body = r.requestBody();
     out.timeoutSeconds = r.timeout();
+    out.maxBodyBytes = r.maxBodyBytes();
     op->transferId_ = out.id;
     inFlight_->ops.emplace(out.id, op);
     if (joinsLockstep()) {

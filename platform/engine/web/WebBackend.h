@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/web/NetSettings.h"
 #include "platform/engine/web/WebResponse.h"
 
 namespace engine::web {
@@ -30,11 +31,12 @@ class WebRequestOperation;
 struct OutgoingRequest {
     uint64_t id = 0;
     std::string url;
-    std::string method;      // "GET" or "POST"
-    NameValueList headers;   // in the order they were set
-    NameValueList form;      // POST fields
-    std::string body;        // the encoded form of a POST
-    int timeoutSeconds = 0;  // 0: none
+    std::string method;         // "GET" or "POST"
+    NameValueList headers;      // in the order they were set
+    NameValueList form;         // POST fields
+    std::string body;           // the encoded form of a POST
+    int timeoutSeconds = 0;     // 0: none
+    uint64_t maxBodyBytes = 0;  // the request's own bound on its body; 0: the backend's
 };
 
 class WebBackend : public std::enable_shared_from_this<WebBackend> {
@@ -49,6 +51,12 @@ public:
     void Start(const std::shared_ptr<WebRequestOperation>& op);
     void Abort(WebRequestOperation& op);
     size_t inFlightCount() const;
+
+    // Main thread: the limits of requests started from now on. The base class only keeps them;
+    // a backend that talks to the network applies them (and may throw std::runtime_error
+    // naming the extra CA file when it cannot be read).
+    virtual void SetNetSettings(const NetSettings& settings) { netSettings_ = settings; }
+    const NetSettings& netSettings() const { return netSettings_; }
 
     // How many results have been posted so far (any thread). A loop that steps frames until a
     // request is done can wait here for the next one instead of spinning:
@@ -77,6 +85,7 @@ private:
     // Posts `fn` as a result of request `id`; `last` ends the request's lockstep work.
     void PostFor(uint64_t id, std::function<void()> fn, bool last);
 
+    NetSettings netSettings_;
     MainThreadQueue& mainThread_;
     std::shared_ptr<InFlight> inFlight_;  // touched on the main thread only
     uint64_t nextId_ = 1;

@@ -70,6 +70,11 @@ void WebRequest::SetTimeout(int seconds) {
     timeoutSeconds_ = seconds;
 }
 
+void WebRequest::SetMaxBodyBytes(uint64_t bytes) {
+    RequireNotSent("SetMaxBodyBytes");
+    maxBodyBytes_ = bytes;
+}
+
 std::shared_ptr<WebRequestOperation> WebRequest::Send() { return Send(Engine::Current().web()); }
 
 std::shared_ptr<WebRequestOperation> WebRequest::Send(WebBackend& backend) {

@@ -45,6 +45,11 @@ public:
     // Seconds the whole transfer may take; 0 means no limit.
     void SetTimeout(int seconds);
     int timeout() const { return timeoutSeconds_; }
+    // The most bytes the answer's body may have; one more fails the request at once (a
+    // DataProcessingError). 0: the engine's net.maxBodyBytes. A ranged request sets the
+    // length of its range.
+    void SetMaxBodyBytes(uint64_t bytes);
+    uint64_t maxBodyBytes() const { return maxBodyBytes_; }
 
     // Starts the request on the current engine's backend (or the given one, which must be
     // owned by a std::shared_ptr). A request is sent once; a second Send throws std::logic_error.
@@ -80,6 +85,7 @@ private:
     NameValueList headers_;
     NameValueList form_;
     int timeoutSeconds_ = 0;
+    uint64_t maxBodyBytes_ = 0;
 
     bool sent_ = false;
     bool done_ = false;

@@ -146,4 +146,10 @@ std::string StatusErrorText(std::string_view statusLine, long code) {
 
 bool IsLocalAddress(std::string_view url) { return url.starts_with("file://") || url.starts_with("jar:file://"); }
 
+std::string BodyTooLargeText(std::string_view url, uint64_t limit, bool requestBound) {
+    std::string text =
+        "The answer from '" + std::string(url) + "' is longer than the " + std::to_string(limit) + " bytes ";
+    return text + (requestBound ? "asked for" : "an answer may have (net.maxBodyBytes)");
+}
+
 }  // namespace engine::web

@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers of the web layer: form encoding, percent-decoding, status texts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,20 @@ const char* ReasonPhrase(long code);
 std::string StatusErrorText(std::string_view statusLine, long code);
 
 bool IsLocalAddress(std::string_view url);  // file:// or jar:file://
+
+// The error of an answer that passed its size bound: `requestBound` when the request asked for
+// that many bytes itself (a range), else the engine-wide net.maxBodyBytes.
+std::string BodyTooLargeText(std::string_view url, uint64_t limit, bool requestBound);
+
+// The bound a request's body is held to: its own when it set one, else the engine's.
+inline uint64_t BodyLimit(uint64_t requestBound, uint64_t engineBound) {
+    return requestBound > 0 ? requestBound : engineBound;
+}
+// An error answer (status 400 or more) keeps its status and the first bytes of its body, at
+// least 16 KiB of it to read even when the range asked for was tiny; the rest is not read.
+inline uint64_t ErrorBodyLimit(uint64_t bound, uint64_t engineBound) {
+    constexpr uint64_t kReadable = 16 * 1024;
+    return bound > kReadable ? bound : (engineBound < kReadable ? engineBound : kReadable);
+}
 
 }  // namespace engine::web

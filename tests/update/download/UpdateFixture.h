@@ -70,6 +70,8 @@ public:
         fs = std::make_shared<KarvoSDK::MyFileSystem>(eng->application(), eng->log());
         holder = engine::SceneObject::Create("Updater");
         manager = KarvoSDK::UpdateManager::Create(*holder, fs, http, this);
+        // Repeats at once unless a test is about the waits between them.
+        manager->SetRetryDelays(0, 0);
     }
     // Drops the manager and its routines mid-phase, as a killed application would.
     void Kill() {

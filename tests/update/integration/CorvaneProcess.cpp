@@ -86,7 +86,11 @@ bool CorvaneProcess::WaitForLine(const std::string& line, std::chrono::milliseco
 
 bool CorvaneProcess::Reap(bool block) {
     if (exited_) return true;
-    if (waitpid(pid_, &status_, block ? 0 : WNOHANG) == pid_) exited_ = true;
+    rusage usage{};
+    if (wait4(pid_, &status_, block ? 0 : WNOHANG, &usage) == pid_) {
+        exited_ = true;
+        peakRssKib_ = usage.ru_maxrss;
+    }
     return exited_;
 }
 

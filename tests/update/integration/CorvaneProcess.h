@@ -30,6 +30,8 @@ public:
     int Wait(std::chrono::milliseconds timeout);
     // Everything read from stdout so far (Wait reads the rest).
     const std::string& out() const { return out_; }
+    // The child's peak resident memory in KiB (the kernel's count, from wait4), once it ended.
+    long peakRssKib() const { return peakRssKib_; }
 
 private:
     // Reads what stdout has within `timeout`; false at its end.
@@ -42,6 +44,7 @@ private:
     size_t scanned_ = 0;
     bool exited_ = false;
     int status_ = 0;
+    long peakRssKib_ = 0;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ std::string Answer(int status, const char* reason, const std::string& headers, c
 }  // namespace
 
 FaultyServer::FaultyServer(std::string root, std::function<Fault(const ServedRequest&, int)> plan)
-    : root_(std::move(root)), plan_(std::move(plan)), faults_(6, 0) {
+    : root_(std::move(root)), plan_(std::move(plan)), faults_(static_cast<size_t>(Fault::Count), 0) {
     listen_ = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -112,6 +113,10 @@ void FaultyServer::Serve(int fd) {
         }
         const std::string file((std::istreambuf_iterator<char>(in)), {});
         const Fault fault = Decide(request);
+        if (fault >= Fault::HugeBody) {
+            if (!ServeHostile(fd, fault, request, file)) break;
+            continue;
+        }
         std::string answer;
         if (fault == Fault::Status500)
             answer = Answer(500, "Internal Server Error", "", "server error");
@@ -139,6 +144,75 @@ void FaultyServer::Serve(int fd) {
         if (!SendAll(fd, answer)) break;
     }
     close(fd);
+}
+
+bool FaultyServer::Pause(int fd, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (stopping_) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char c;
+            if (recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) return false;
+        }
+    }
+    return !stopping_;
+}
+
+bool FaultyServer::ServeHostile(int fd, Fault fault, const ServedRequest& request, const std::string& file) {
+    const auto size = static_cast<int64_t>(file.size());
+    const int64_t first = request.ranged ? request.first : 0;
+    const int64_t last = request.ranged ? std::min(request.last, size - 1) : size - 1;
+    const std::string total = "/" + std::to_string(size) + "\r\n";
+    auto range = [&](int64_t a, int64_t b, const std::string& of) {
+        return "Content-Range: bytes " + std::to_string(a) + "-" + std::to_string(b) + of;
+    };
+    auto part = [&](int64_t a, int64_t b) {
+        return file.substr(static_cast<size_t>(a), static_cast<size_t>(b - a + 1));
+    };
+    switch (fault) {
+        case Fault::HugeBody: {
+            const std::string head =
+                std::string(request.ranged ? "HTTP/1.1 206 Partial Content\r\n" + range(first, last, total)
+                                           : "HTTP/1.1 200 OK\r\n") +
+                "Content-Length: 10737418240\r\n\r\n";
+            if (!SendAll(fd, head)) return false;
+            const std::string zeros(65536, '\0');
+            while (!stopping_ && SendAll(fd, zeros)) {
+            }
+            return false;
+        }
+        case Fault::Silent:
+            while (Pause(fd, 1000)) {
+            }
+            return false;
+        case Fault::Trickle: {
+            const std::string answer = Answer(206, "Partial Content", range(first, last, total), part(first, last));
+            for (char c : answer)
+                if (!SendAll(fd, std::string(1, c)) || !Pause(fd, 1500)) return false;
+            return true;
+        }
+        case Fault::WrongBytes: {
+            std::string body = part(first, last);
+            for (char& c : body) c = static_cast<char>(~c);
+            return SendAll(fd, Answer(206, "Partial Content", range(first, last, total), body));
+        }
+        case Fault::OtherRange: {
+            const int64_t shift = last + 1 < size ? 1 : -1;
+            return SendAll(fd, Answer(206, "Partial Content", range(first + shift, last + shift, total),
+                                      part(first + shift, last + shift)));
+        }
+        case Fault::StaleTotal: {
+            const int64_t old = size / 2;
+            const std::string oldTotal = "/" + std::to_string(old) + "\r\n";
+            if (first >= old)
+                return SendAll(fd, Answer(416, "Range Not Satisfiable",
+                                          "Content-Range: bytes */" + std::to_string(old) + "\r\n", ""));
+            const int64_t end = std::min(last, old - 1);
+            return SendAll(fd, Answer(206, "Partial Content", range(first, end, oldTotal), part(first, end)));
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace testing_support

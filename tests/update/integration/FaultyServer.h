@@ -1,9 +1,17 @@
 #pragma once
 // A small HTTP/1.1 file server on loopback that misbehaves on purpose: each GET is first shown
 // to a plan that may answer it with an error status, ignore its range (200 and the whole
-// file), break the connection in the middle of the body, or send fewer bytes than the range
-// asked for (with headers that agree, so the transport itself sees nothing wrong). Keeps
-// connections alive; one thread per connection.
+// file), break the connection in the middle of the body, send fewer bytes than the range
+// asked for (with headers that agree, so the transport itself sees nothing wrong), or act as
+// a hostile network does:
+//   HugeBody    claims 10 GiB (Content-Length) and streams zeros until the client hangs up
+//   Silent      reads the request and never answers
+//   Trickle     answers one byte every 1.5 s
+//   WrongBytes  the right status, length and Content-Range, other bytes
+//   OtherRange  a 206 naming and carrying the range one byte further on
+//   StaleTotal  what a stale cache holding a shorter old copy answers: a 206 cut to the old
+//               total that its Content-Range names, or 416 past it
+// Keeps connections alive; one thread per connection.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -21,7 +29,21 @@ struct ServedRequest {
     int64_t last = 0;
 };
 
-enum class Fault { None, Status500, Status503, IgnoreRange, ResetMidBody, ShortBody };
+enum class Fault {
+    None,
+    Status500,
+    Status503,
+    IgnoreRange,
+    ResetMidBody,
+    ShortBody,
+    HugeBody,
+    Silent,
+    Trickle,
+    WrongBytes,
+    OtherRange,
+    StaleTotal,
+    Count
+};
 
 class FaultyServer {
 public:
@@ -39,6 +61,10 @@ public:
 private:
     void Accept();
     void Serve(int fd);
+    // Answers of the hostile kinds; false when the connection is finished.
+    bool ServeHostile(int fd, Fault fault, const ServedRequest& request, const std::string& file);
+    // Waits about `ms`, false once the server stops or the client has hung up.
+    bool Pause(int fd, int ms);
     Fault Decide(const ServedRequest& request);
 
     std::string root_;

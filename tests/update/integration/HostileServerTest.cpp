@@ -1,0 +1,132 @@
+// `corvane update` against a hostile server on loopback, one fault at a time: answers that
+// never end, servers that go silent or trickle. For each the real process keeps its memory
+// bounded, ends with the exit status and message that say what happened, leaves the overlay
+// as the server's good content or as it was, and a later run against a healthy nginx converges.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/Nginx.h"
+#include "tests/support/TempDir.h"
+#include "tests/update/integration/ContentSet.h"
+#include "tests/update/integration/CorvaneProcess.h"
+#include "tests/update/integration/FaultyServer.h"
+
+namespace testing_support {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Tight limits so every fault shows within a second or two.
+constexpr const char* kSettings = R"({"net": {"maxBodyBytes": 1048576, "stallSeconds": 1, "connectSeconds": 2,
+                                              "retryDelaySeconds": 0.01, "retryDelayMaxSeconds": 0.05}})";
+constexpr long kMemoryBoundKib = 160 * 1024;
+
+struct HostileCase {
+    const char* name;
+    Fault fault;
+    bool list;  // the fault hits the "_list" request, else the ranged ones
+    int times;  // how many of those requests get it; -1: all
+    int exitCode;
+    const char* message;  // in stderr
+    bool converges;       // the hostile run itself ends with the server's content
+};
+
+class HostileServerTest : public ::testing::TestWithParam<HostileCase> {
+public:
+    void SetUp() override {
+        if (CorvaneProcess::Binary().empty()) GTEST_SKIP() << "CORVANE_BINARY is not set";
+        WriteBytes(dir / "settings.json", kSettings);
+    }
+    int Update(const std::string& url, long* peakKib = nullptr) {
+        CorvaneProcess child(
+            {"update", "--url", url, "--data-dir", dir / "data", "--settings", dir / "settings.json", "--verbose"},
+            dir / "stderr.txt");
+        const int code = child.Wait(120s);
+        if (peakKib) *peakKib = child.peakRssKib();
+        return code;
+    }
+    TempDir dir;
+};
+
+TEST_P(HostileServerTest, BoundedAndHonestThenConvergesAgainstAHealthyServer) {
+    const HostileCase c = GetParam();
+    const ContentVersion old = MakeVersion(1, 4, 200000);
+    const ContentVersion current = MakeVersion(2, 8, 300000);
+    WriteVersion(dir / "data/download", old);
+    WriteVersion(dir / "www/v2", current);
+    std::atomic<int> hits{0};
+    FaultyServer server(dir / "www", [&](const ServedRequest& r, int) {
+        const bool isList = r.path.ends_with("/_list");
+        if (isList != c.list || (!c.list && !r.ranged)) return Fault::None;
+        return c.times < 0 || hits++ < c.times ? c.fault : Fault::None;
+    });
+
+    long peakKib = 0;
+    EXPECT_EQ(Update(server.baseUrl() + "/v2", &peakKib), c.exitCode) << ReadBytes(dir / "stderr.txt");
+    EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr(c.message));
+    EXPECT_GT(server.faults(c.fault), 0);
+    EXPECT_LT(peakKib, kMemoryBoundKib) << "peak resident memory of corvane update";
+    EXPECT_TRUE(HoldsExactly(dir / "data/download", c.converges ? current : old));
+
+    Nginx nginx(dir / "www");
+    ASSERT_EQ(Update(nginx.baseUrl() + "/v2"), 0) << ReadBytes(dir / "stderr.txt");
+    EXPECT_TRUE(HoldsExactly(dir / "data/download", current));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileServerTest,
+    ::testing::Values(
+        HostileCase{"EndlessRangedAnswers", Fault::HugeBody, false, -1, 3, "bytes asked for", false},
+        HostileCase{"AnEndlessList", Fault::HugeBody, true, -1, 3,
+                    "is longer than the 1048576 bytes an answer may have (net.maxBodyBytes)", false},
+        HostileCase{"ASilentServer", Fault::Silent, false, 3, 0, "sent less than a byte a second for 1 s", true},
+        HostileCase{"ASilentList", Fault::Silent, true, 1, 0, "sent less than a byte a second for 1 s", true},
+        HostileCase{"ATricklingServer", Fault::Trickle, false, 2, 0, "(net.stallSeconds)", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The address rules and the settings file of `corvane update`: each refusal is immediate, exit 2,
+// and names what is wrong.
+TEST(UpdateAddressTest, RefusedAddressesAndSettingsExitWith2NamingTheRule) {
+    if (CorvaneProcess::Binary().empty()) GTEST_SKIP() << "CORVANE_BINARY is not set";
+    TempDir dir;
+    WriteBytes(dir / "insecure.json", R"({"update": {"allowInsecureContent": true}})");
+    WriteBytes(dir / "wrong-kind.json", R"({"net": {"stallSeconds": "long"}})");
+    WriteBytes(dir / "fraction.json", R"({"net": {"connectSeconds": 1.5}})");
+    WriteBytes(dir / "no-ca.json", R"({"net": {"extraCaFile": "/nonexistent/ca.pem"}})");
+    WriteBytes(dir / "bad-bool.json", R"({"update": {"allowInsecureContent": "yes"}})");
+    struct Case {
+        std::string url;
+        std::string settings;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"http://cdn.example.com/v1", "", "is plain http:// off loopback"},
+        {"cdn.example.com/v1", "", "has no scheme"},
+        {"https:///v1", "", "has no host"},
+        {"ftp://cdn.example.com/v1", "", "is neither https:// nor http://"},
+        {"http://127.0.0.1:1/v1", dir / "wrong-kind.json", "\"net.stallSeconds\" must be a whole number"},
+        {"http://127.0.0.1:1/v1", dir / "fraction.json", "\"net.connectSeconds\" must be a whole number"},
+        {"http://127.0.0.1:1/v1", dir / "no-ca.json", "\"net.extraCaFile\" names \"/nonexistent/ca.pem\""},
+        {"http://127.0.0.1:1/v1", dir / "bad-bool.json", "\"update.allowInsecureContent\""},
+        {"http://127.0.0.1:1/v1", dir / "missing.json", "missing.json"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"update", "--url", c.url, "--data-dir", dir / "data"};
+        if (!c.settings.empty()) args.insert(args.end(), {"--settings", c.settings});
+        std::filesystem::remove(dir / "stderr.txt");
+        CorvaneProcess child(args, dir / "stderr.txt");
+        EXPECT_EQ(child.Wait(10s), 2) << c.url << " " << c.settings;
+        EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr(c.message)) << c.url << " " << c.settings;
+    }
+    // Plain http off loopback is allowed with the development setting: the run gets as far as
+    // the network (and fails there, not on the address).
+    std::filesystem::remove(dir / "stderr.txt");
+    CorvaneProcess child({"update", "--url", "http://unresolvable.invalid/v1", "--data-dir", dir / "data", "--settings",
+                          dir / "insecure.json"},
+                         dir / "stderr.txt");
+    EXPECT_NE(child.Wait(2s), 2) << ReadBytes(dir / "stderr.txt");
+    EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::Not(::testing::HasSubstr("off loopback")));
+}
+
+}  // namespace
+}  // namespace testing_support
