@@ -38,6 +38,7 @@ constexpr int kUpToDate = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kUnreachable = 3;
+constexpr int kContentMismatch = 4;
 constexpr int kInterrupted = 130;
 
 std::atomic<bool> g_interrupted{false};
@@ -136,9 +137,7 @@ public:
                 break;
             case EventId::Quit:
                 if (giveUp_)
-                    Finish(kUnreachable, "gave up after " +
-                                             std::to_string(failedRounds_ * UpdateManager::kFailedRequestsPerEvent) +
-                                             " failed requests to " + options_.url);
+                    GiveUp(m);
                 else
                     Finish(kInterrupted, "interrupted");
                 break;
@@ -182,6 +181,23 @@ private:
     void StartDownload(VerifyMode mode) {
         manager_->SetVerifyMode(mode);
         manager_->StartDownloadUpdate(options_.url);
+    }
+    // Why the run stopped asking: the server's files differ from its list (a stale cache in
+    // front of it, most often), or the last failure seen.
+    void GiveUp(const UpdateManager& m) {
+        const std::string count =
+            std::to_string(failedRounds_ * UpdateManager::kFailedRequestsPerEvent) + " failed requests";
+        const UpdateManager::RequestFailure& last = m.lastFailedRequest();
+        const std::string lastText = last.what + (last.reason.empty() ? "" : ": " + last.reason);
+        const UpdateManager::RequestFailure& mismatch = m.lastContentMismatch();
+        if (!mismatch.what.empty()) {
+            std::string text = "the server's content does not match its list: " + mismatch.reason + " (gave up after " +
+                               count + "; the last: " + lastText +
+                               "). Publish new content under a new address, or clear the cache in front of the server";
+            Finish(kContentMismatch, std::move(text));
+            return;
+        }
+        Finish(kUnreachable, "gave up after " + count + "; the last: " + lastText);
     }
     void Finish(int code, std::string message) {
         done_ = true;
@@ -374,7 +390,8 @@ int RunUpdate(const UpdateOptions& o) {
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (run.exitCode() == kUpToDate)
+    // The address is named once: failures that name a request already carry it.
+    if (run.exitCode() == kUpToDate || run.message().find(o.url) != std::string::npos)
         std::cerr << "corvane update: " << run.message() << "\n";
     else
         std::cerr << "corvane update: " << run.message() << " (" << o.url << ")\n";

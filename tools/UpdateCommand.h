@@ -8,8 +8,10 @@
 // Exit codes: 0 the overlay is up to date; 1 the update failed (the message says why: "bad
 // remote list", "bad local list", "write error", "file missing", "file corrupted", ...);
 // 2 the command line, the settings file, the address (https, or http only to loopback or with
-// "update.allowInsecureContent") or the data directory is wrong; 3 the server could not be reached (gave
-// up after --give-up rounds of 101 failed requests); 130 interrupted.
+// "update.allowInsecureContent") or the data directory is wrong; 3 the server could not be
+// reached (gave up after --give-up rounds of 101 failed requests; the message names the last
+// request and why it failed); 4 the server's content does not match its list (a file of
+// another size or other bytes than the list says, as behind a stale cache); 130 interrupted.
 #include <string>
 
 namespace CLI {

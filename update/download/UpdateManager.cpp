@@ -57,6 +57,7 @@ void UpdateManager::StartDownloadUpdate(const std::string& url) {
     downloadSize_ = bytesDownloaded_ = bytesTransferred_ = 0;
     numberOfSuccessfulRequests_ = numberOfFailedRequests_ = 0;
     numberOfFiles_ = filesDownloaded_ = 0;
+    lastFailure_ = lastMismatch_ = {};
     errorMessage_.clear();
     controlFlag_ = ControlFlag::Continue;
     phase_ = Phase::Download;
@@ -100,8 +101,29 @@ void UpdateManager::Fail(EventId id, std::string message) {
     End(id);
 }
 
-void UpdateManager::CountFailedRequest(const std::string& message) {
-    engine::Engine::Current().log().Warning(message);
+namespace {
+
+// At most `max` bytes of an answer's body for the log: cut on a character boundary, control
+// characters shown as spaces.
+std::string Excerpt(const std::string& text, size_t max) {
+    size_t n = std::min(text.size(), max);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::string out = text.substr(0, n);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (n < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+}  // namespace
+
+void UpdateManager::CountFailedRequest(RequestFailure failure, const std::string& detail) {
+    std::string line = "UpdateManager: " + failure.what + " failed";
+    if (!failure.reason.empty()) line += ": " + failure.reason;
+    if (!detail.empty() && detail != failure.reason) line += " (" + Excerpt(detail, kLoggedDetailBytes) + ")";
+    engine::Engine::Current().log().Warning(line);
+    if (failure.contentMismatch) lastMismatch_ = failure;
+    lastFailure_ = std::move(failure);
     if (++numberOfFailedRequests_ >= kFailedRequestsPerEvent) {
         numberOfFailedRequests_ = 0;
         Fire(EventId::FailedRequests);
@@ -153,6 +175,27 @@ engine::Routine UpdateManager::GetFileHashString(FileLocator fl, std::shared_ptr
         stream.reset();
         engine::Engine::Current().log().Warning("UpdateManager: cannot hash " + LocationName(fl.location) + "/" +
                                                 fl.filename + ": " + failure);
+    }
+}
+
+engine::Routine UpdateManager::VerifyStagedFile(FileItem item, bool md5Checked,
+                                                std::shared_ptr<OutPara<std::string>> problem) {
+    problem->para.clear();
+    const FileLocator staged = StagedFile(item.name);
+    if (!md5Checked) {
+        auto hash = std::make_shared<OutPara<std::string>>();
+        co_await GetFileHashString(staged, hash);
+        if (Quitting()) co_return;
+        if (hash->para != item.hash) {
+            problem->para = "the downloaded copy of " + item.name + " does not match its list entry (MD5 " +
+                            (hash->para.empty() ? std::string("unreadable") : hash->para) + ", the list says " +
+                            item.hash + ")";
+            co_return;
+        }
+    }
+    for (const auto& verifier : verifiers_) {
+        co_await verifier->Verify(*fileSystem_, item, staged, problem);
+        if (!problem->para.empty() || Quitting()) co_return;
     }
 }
 

@@ -41,6 +41,7 @@
 #include "platform/io/Stream.h"
 #include "update/download/ControlFlag.h"
 #include "update/download/EventId.h"
+#include "update/download/StagedFileVerifier.h"
 #include "update/download/UpdateInfo.h"
 #include "update/download/VerifyMode.h"
 #include "update/karvo/FileItem.h"
@@ -103,6 +104,23 @@ public:
     // The wait before the repeat that follows the `failures`-th failure of one request.
     double RetryDelay(int failures) const;
 
+    // A failed request of this download phase: what was asked for and why it failed ("404 Not
+    // Found", a transport error, "the server's copy of NAME has SIZE bytes, the list says SIZE").
+    struct RequestFailure {
+        std::string what;              // "GET <url>" or "GET <url> bytes a-b"
+        std::string reason;            // empty when there was none
+        bool contentMismatch = false;  // the server's file differs from its list entry
+    };
+    const RequestFailure& lastFailedRequest() const { return lastFailure_; }
+    // The last failure that showed the server's content differs from its list (a stale cache,
+    // bytes that do not hash to the list's MD5), or an empty one.
+    const RequestFailure& lastContentMismatch() const { return lastMismatch_; }
+
+    // Adds a check every staged file passes before it may be applied (StagedFileVerifier.h).
+    void AddStagedFileVerifier(std::shared_ptr<StagedFileVerifier> verifier) {
+        verifiers_.push_back(std::move(verifier));
+    }
+
     // Whether a download or apply phase is running now.
     bool isRunning() const { return phase_ != Phase::None; }
 
@@ -152,6 +170,8 @@ private:
     enum class CopyOutcome { Copied, Quit, Unreadable, WriteError };
     engine::Routine CopyStagedFile(FileLocator staged, FileLocator overlay,
                                    std::shared_ptr<OutPara<CopyOutcome>> outcome);
+    // Waits RetryDelay(failures) of engine real time, or until the flag says Quit.
+    engine::Routine WaitBeforeRetry(int failures);
     // A check point: returns once the flag is not Wait, waiting frame by frame.
     engine::Routine WhilePaused();
     // One bookkeeping pass per frame, run after the frame's routines have seen their answers.
@@ -162,8 +182,14 @@ private:
     // Ends the running phase and fires `id` (a listener may start the next phase in it).
     void End(EventId id);
     void Fail(EventId id, std::string message);
-    // Counts a failed request, logs its text, fires FailedRequests at every 101st.
-    void CountFailedRequest(const std::string& message);
+    // Counts a failed request, logs it (with at most kLoggedDetailBytes of `detail`, the
+    // answer's body), fires FailedRequests at every 101st.
+    void CountFailedRequest(RequestFailure failure, const std::string& detail);
+    static constexpr size_t kLoggedDetailBytes = 200;
+    // The staged copy of `item` against its list entry's MD5 (unless `md5Checked`) and every
+    // added verifier; `problem` names what is wrong, empty when the file may be applied.
+    engine::Routine VerifyStagedFile(Karvo::FileItem item, bool md5Checked,
+                                     std::shared_ptr<OutPara<std::string>> problem);
     // Removes what an update that is already in place left in the staging area.
     void ClearStaging();
     bool Refuse(const char* what);
@@ -197,6 +223,9 @@ private:
     double retryDelayFirst_ = 0.05;
     double retryDelayMax_ = 5;
     Phase phase_ = Phase::None;
+    RequestFailure lastFailure_;
+    RequestFailure lastMismatch_;
+    std::vector<std::shared_ptr<StagedFileVerifier>> verifiers_;
 };
 
 }  // namespace KarvoSDK

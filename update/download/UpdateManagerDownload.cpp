@@ -67,11 +67,7 @@ int64_t PieceCount(int64_t size) {
 engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string url,
                                        std::shared_ptr<OutPara<std::shared_ptr<HttpRequest>>> request) {
     for (int failures = 0;;) {
-        if (failures > 0) {
-            const engine::Time& time = engine::Engine::Current().time();
-            const double until = time.realtimeSinceStartup() + RetryDelay(failures);
-            while (time.realtimeSinceStartup() < until && !Quitting()) co_await engine::NextFrame{};
-        }
+        if (failures > 0) co_await WaitBeforeRetry(failures);
         co_await WhilePaused();
         if (Quitting()) co_return;
         request->para = http->Get(url);
@@ -81,8 +77,14 @@ engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string u
             co_return;
         }
         ++failures;
-        CountFailedRequest("UpdateManager: GET " + url + " failed: " + request->para->ErrorMessage());
+        CountFailedRequest({"GET " + url, request->para->FailureReason()}, request->para->ErrorMessage());
     }
+}
+
+engine::Routine UpdateManager::WaitBeforeRetry(int failures) {
+    const engine::Time& time = engine::Engine::Current().time();
+    const double until = time.realtimeSinceStartup() + RetryDelay(failures);
+    while (time.realtimeSinceStartup() < until && !Quitting()) co_await engine::NextFrame{};
 }
 
 engine::Routine UpdateManager::GenerateLists(std::shared_ptr<OutPara<FileList>> localListInitial,
@@ -123,6 +125,7 @@ engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, 
     count->para = 0;
     size->para = 0;
     auto hash = std::make_shared<OutPara<std::string>>();
+    auto problem = std::make_shared<OutPara<std::string>>();
     for (size_t i = 0; i < downloadList.size(); ++i) {
         const FileItem& item = downloadList[i];
         const FileLocator staged = StagedFile(item.name);
@@ -130,6 +133,8 @@ engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, 
         co_await GetFileHashString(staged, hash);
         co_await WhilePaused();
         if (Quitting() || hash->para != item.hash) break;
+        co_await VerifyStagedFile(item, true, problem);
+        if (Quitting() || !problem->para.empty()) break;
         size->para += item.size;
         ++count->para;
         progress_ =
@@ -259,10 +264,24 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
             Fire(EventId::TransferBegin);
             auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
             auto ended = std::make_shared<OutPara<bool>>();
-            for (; fileIndex < downloadList.size(); ++fileIndex) {
-                co_await TransferFile(downloadList[fileIndex], url, *tasks, ended);
+            auto problem = std::make_shared<OutPara<std::string>>();
+            for (int failures = 0; fileIndex < downloadList.size();) {
+                const FileItem& item = downloadList[fileIndex];
+                co_await TransferFile(item, url, *tasks, ended);
                 if (ended->para) co_return;
-                filesDownloaded_ = static_cast<int>(fileIndex + 1);
+                // Nothing reaches the apply phase unless it matches its list entry.
+                co_await VerifyStagedFile(item, false, problem);
+                co_await WhilePaused();
+                if (Quitting()) co_return End(EventId::Quit);
+                if (!problem->para.empty()) {
+                    // Its pieces are discarded (the staged file is made anew) and asked for again.
+                    bytesDownloaded_ -= item.size;
+                    CountFailedRequest({"GET " + url + "/" + item.name, problem->para, true}, "");
+                    co_await WaitBeforeRetry(++failures);
+                    continue;
+                }
+                failures = 0;
+                filesDownloaded_ = static_cast<int>(++fileIndex);
             }
             co_await WhilePaused();
             if (Quitting()) co_return End(EventId::Quit);
@@ -302,6 +321,8 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             const auto length = static_cast<int32_t>(std::min<int64_t>(Settings::chunkSize, item.size - offset));
             auto task = std::make_shared<HttpRequestTask>(http_, address, offset, length);
             task->userData = offset;
+            task->listName = item.name;
+            task->listSize = item.size;
             tasks.Add(std::move(task));
             ++requested;
         }
@@ -319,7 +340,10 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             auto& request = static_cast<HttpRequestTask&>(*task);
             request.retryDelaySeconds = RetryDelay(++request.failures);
             tasks.Add(task);
-            CountFailedRequest("UpdateManager: " + task->errorMessage);
+            CountFailedRequest({"GET " + address + " bytes " + std::to_string(request.offset()) + "-" +
+                                    std::to_string(request.offset() + request.length() - 1),
+                                request.failureReason, request.contentMismatch},
+                               request.errorMessage);
         }
         // A listener that paused or stopped the phase on FailedRequests gets no new request.
         if (controlFlag_ == ControlFlag::Continue) tasks.Update();

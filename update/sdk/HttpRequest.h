@@ -23,6 +23,13 @@ public:
     // The response body, as text and as bytes.
     virtual std::string Text() const = 0;
     virtual const std::vector<uint8_t>& Data() const = 0;
+
+    // After a failure: why, in a few words a user can act on ("404 Not Found", "Cannot
+    // resolve destination host", a range the answer does not match). Defaults to ErrorMessage.
+    virtual std::string FailureReason() const { return ErrorMessage(); }
+    // The size of the whole resource on the server as the answer states it (the total of a
+    // Content-Range, the length of a whole 200 answer), or -1 when it says nothing.
+    virtual int64_t ResourceSize() const { return -1; }
 };
 
 }  // namespace KarvoSDK

@@ -13,7 +13,8 @@ std::shared_ptr<HttpRequest> HttpSample::Get(const std::string& url) {
 std::shared_ptr<HttpRequest> HttpSample::Get(const std::string& url, int64_t offset, int64_t length) {
     auto request = engine::web::WebRequest::Get(url);
     request->SetRequestHeader("Range", MyHttp::RangeHeaderValue(offset, length));
-    return std::make_shared<HttpRequestSample>(std::move(request), true);
+    request->SetMaxBodyBytes(static_cast<uint64_t>(length));
+    return std::make_shared<HttpRequestSample>(std::move(request), offset, length);
 }
 
 }  // namespace KarvoSDK

@@ -17,7 +17,7 @@ std::shared_ptr<HttpRequest> MyHttp::Get(const std::string& url, int64_t offset,
     request->SetRequestHeader("Range", RangeHeaderValue(offset, length));
     // A range answer that carries more than was asked for fails at the first excess byte.
     request->SetMaxBodyBytes(static_cast<uint64_t>(length));
-    return std::make_shared<MyHttpRequest>(std::move(request), true);
+    return std::make_shared<MyHttpRequest>(std::move(request), offset, length);
 }
 
 }  // namespace KarvoSDK

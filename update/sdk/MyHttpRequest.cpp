@@ -1,6 +1,7 @@
 #include "update/sdk/MyHttpRequest.h"
 
 #include "platform/engine/web/WebRequestOperation.h"
+#include "platform/engine/web/WebText.h"
 
 namespace KarvoSDK {
 
@@ -14,6 +15,86 @@ constexpr long kPartialContent = 206;
 MyHttpRequest::MyHttpRequest(std::shared_ptr<engine::web::WebRequest> request, bool ranged)
     : request_(std::move(request)), ranged_(ranged) {}
 
+MyHttpRequest::MyHttpRequest(std::shared_ptr<engine::web::WebRequest> request, int64_t offset, int64_t length)
+    : request_(std::move(request)), ranged_(true), offset_(offset), length_(length) {}
+
+namespace {
+
+// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*"), or "bytes */TOTAL" of a 416; total -1 for "*".
+struct ContentRange {
+    bool parsed = false;
+    bool hasRange = false;
+    int64_t first = 0, last = 0, total = -1;
+};
+
+bool ParseNumber(std::string_view text, int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    out = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+ContentRange ParseContentRange(std::string_view value) {
+    ContentRange r;
+    if (!value.starts_with("bytes ")) return r;
+    value.remove_prefix(6);
+    const size_t slash = value.find('/');
+    if (slash == std::string_view::npos) return r;
+    const std::string_view range = value.substr(0, slash), total = value.substr(slash + 1);
+    int64_t size = -1;
+    if (total != "*" && !ParseNumber(total, size)) return r;
+    r.total = size;
+    if (range == "*") {
+        r.parsed = true;
+        return r;
+    }
+    const size_t dash = range.find('-');
+    if (dash == std::string_view::npos || !ParseNumber(range.substr(0, dash), r.first) ||
+        !ParseNumber(range.substr(dash + 1), r.last))
+        return r;
+    r.parsed = r.hasRange = true;
+    return r;
+}
+
+}  // namespace
+
+std::string MyHttpRequest::StatusText() const {
+    const long code = request_->responseCode();
+    const char* reason = engine::web::ReasonPhrase(code);
+    return std::to_string(code) + (*reason ? std::string(" ") + reason : std::string());
+}
+
+std::string MyHttpRequest::RangeProblem() const {
+    if (!ranged_ || length_ <= 0) return {};
+    const auto header = request_->GetResponseHeader("Content-Range");
+    const ContentRange range = header ? ParseContentRange(*header) : ContentRange{};
+    const int64_t last = offset_ + length_ - 1;
+    // A range past the end of the file is cut at its last byte.
+    const bool cut = range.total >= 0 && range.last == range.total - 1 && range.last < last;
+    if (range.hasRange && range.first == offset_ && (range.last == last || cut)) return {};
+    return StatusText() + " with Content-Range \"" + header.value_or("") + "\" instead of bytes " +
+           std::to_string(offset_) + "-" + std::to_string(last);
+}
+
+int64_t MyHttpRequest::ResourceSize() const {
+    if (!request_->isDone() || IsNetworkError()) return -1;
+    const long code = request_->responseCode();
+    if (code == kOk) return static_cast<int64_t>(request_->data().size());
+    const auto header = request_->GetResponseHeader("Content-Range");
+    return header ? ParseContentRange(*header).total : -1;
+}
+
+std::string MyHttpRequest::FailureReason() const {
+    if (!request_->isDone() || IsNetworkError()) return ErrorMessage();
+    const long code = request_->responseCode();
+    if (ranged_ && code == kPartialContent) return RangeProblem();
+    if (ranged_ && code == kOk) return StatusText() + " (the whole file) to a ranged request";
+    return StatusText();
+}
+
 std::shared_ptr<engine::AsyncOperation> MyHttpRequest::Send() { return request_->Send(); }
 
 bool MyHttpRequest::IsNetworkError() const {
@@ -24,7 +105,8 @@ bool MyHttpRequest::IsNetworkError() const {
 bool MyHttpRequest::IsError() const {
     if (!request_->isDone()) return true;
     if (IsNetworkError()) return true;
-    return request_->responseCode() != (ranged_ ? kPartialContent : kOk);
+    if (request_->responseCode() != (ranged_ ? kPartialContent : kOk)) return true;
+    return !RangeProblem().empty();
 }
 
 std::string MyHttpRequest::ErrorMessage() const {

@@ -24,6 +24,8 @@ std::string HttpRequestTask::RangeText() const {
 engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> self) {
     self->status = TaskStatus::Start;
     self->errorMessage.clear();
+    self->failureReason.clear();
+    self->contentMismatch = false;
     self->result.reset();
 
     if (self->retryDelaySeconds > 0) {
@@ -41,8 +43,18 @@ engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> sel
     std::shared_ptr<HttpRequest> request = self->http_->Get(self->url_, self->offset_, self->length_);
     co_await request->Send();
 
+    const int64_t serverSize = request->ResourceSize();
+    if (self->listSize >= 0 && serverSize >= 0 && serverSize != self->listSize) {
+        self->failureReason = "the server's copy of " + self->listName + " has " + std::to_string(serverSize) +
+                              " bytes, the list says " + std::to_string(self->listSize);
+        self->errorMessage = "The answer for " + self->RangeText() + ": " + self->failureReason;
+        self->contentMismatch = true;
+        self->status = TaskStatus::Failed;
+        co_return;
+    }
     if (request->IsError()) {
         self->errorMessage = request->ErrorMessage();
+        self->failureReason = request->FailureReason();
         if (self->errorMessage.empty()) self->errorMessage = "The request for " + self->RangeText() + " failed";
         self->status = TaskStatus::Failed;
         co_return;
@@ -51,6 +63,7 @@ engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> sel
     if (received != static_cast<size_t>(self->length_)) {
         self->errorMessage = "The answer for " + self->RangeText() + " held " + std::to_string(received) +
                              " bytes instead of " + std::to_string(self->length_);
+        self->failureReason = self->errorMessage;
         self->status = TaskStatus::Failed;
         co_return;
     }

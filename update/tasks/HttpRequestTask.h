@@ -37,6 +37,16 @@ public:
     int failures = 0;
     double retryDelaySeconds = 0;
 
+    // The file's name and size in the content list, when the owner knows them (-1: unknown):
+    // an answer stating another size for the whole file fails with contentMismatch set, as
+    // when a stale cache holds an older copy.
+    std::string listName;
+    int64_t listSize = -1;
+    // After a failure: the reason in a few words (the request's FailureReason, or the size
+    // mismatch), and whether the server's file differs from its list.
+    std::string failureReason;
+    bool contentMismatch = false;
+
 private:
     static engine::Routine RunRequest(std::shared_ptr<HttpRequestTask> self);
     std::string RangeText() const;

@@ -84,6 +84,10 @@ std::string PercentDecode(std::string_view text) {
 
 const char* ReasonPhrase(long code) {
     switch (code) {
+        case 200:
+            return "OK";
+        case 206:
+            return "Partial Content";
         case 400:
             return "Bad Request";
         case 401:

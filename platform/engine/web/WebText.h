@@ -16,7 +16,7 @@ std::string FormUrlEncode(const NameValueList& fields);
 // Decodes %XX sequences; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 
-// "Not Found" for 404, ...; empty for a code it does not know.
+// "Not Found" for 404, "OK" for 200, ...; empty for a code it does not know.
 const char* ReasonPhrase(long code);
 
 // The error text of an HTTP failure: the status line as the server sent it, with the

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "tests/services/net/DateHeaderServer.h"
 #include "tests/support/Nginx.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificates.h"
 
 using corvane::services::ServicesConfig;
 using services_test::DateHeaderServer;
@@ -31,20 +31,6 @@ using testing_support::TempDir;
 
 namespace {
 
-void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
-
-// A CA and a server certificate for 127.0.0.1 signed by it, as PEM files in `dir`.
-void MakeCaAndServer(const TempDir& dir, const std::string& name) {
-    std::string d = dir.str() + "/" + name;
-    std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    Shell("openssl req -x509 " + ec + " -days 2 -subj '/CN=" + name + " test CA' -keyout " + d + "-ca.key -out " + d +
-          "-ca.pem >/dev/null 2>&1");
-    Shell("openssl req " + ec + " -subj /CN=127.0.0.1 -keyout " + d + ".key -out " + d + ".csr >/dev/null 2>&1");
-    dir.Write(name + ".ext", "subjectAltName=IP:127.0.0.1\n");
-    Shell("openssl x509 -req -in " + d + ".csr -CA " + d + "-ca.pem -CAkey " + d +
-          "-ca.key -CAcreateserial -days 2 -extfile " + d + ".ext -out " + d + ".pem >/dev/null 2>&1");
-}
-
 std::string RefusedUrl() { return "https://127.0.0.1:" + std::to_string(Nginx::FreePort()) + "/"; }
 
 class NetServicesIntegration : public ::testing::Test {
@@ -52,8 +38,8 @@ protected:
     static void SetUpTestSuite() {
         certs_ = new TempDir;
         root_ = new TempDir;
-        MakeCaAndServer(*certs_, "trusted");
-        MakeCaAndServer(*certs_, "untrusted");
+        ASSERT_TRUE(testing_support::MakeCaAndServer(*certs_, "trusted"));
+        ASSERT_TRUE(testing_support::MakeCaAndServer(*certs_, "untrusted"));
         root_->Write("index.html", "home");
         root_->Write("app-version/android.txt", "Android notice");
         root_->Write("app-version/ios.txt", "iOS notice");

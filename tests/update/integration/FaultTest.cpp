@@ -61,7 +61,9 @@ TEST(ShortPieceTest, AShortPieceIsNeverWrittenIntoTheStagedFile) {
     CorvaneProcess child({"update", "--url", server.baseUrl() + "/v1", "--data-dir", dir / "data", "--verbose"},
                          dir / "stderr.txt");
     EXPECT_EQ(child.Wait(60s), 3);
-    EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr("held 65535 bytes instead of 65536"));
+    // The answer's own Content-Range admits it: it names one byte less than was asked for.
+    EXPECT_THAT(ReadBytes(dir / "stderr.txt"),
+                ::testing::HasSubstr("Content-Range \"bytes 0-65534/196608\" instead of bytes 0-65535"));
     EXPECT_FALSE(std::filesystem::exists(dir / "data/download/a.bin"));
     EXPECT_THAT(child.out(), ::testing::Not(::testing::HasSubstr("DownloadFinished")));
 }

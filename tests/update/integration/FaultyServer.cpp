@@ -197,9 +197,12 @@ bool FaultyServer::ServeHostile(int fd, Fault fault, const ServedRequest& reques
             return SendAll(fd, Answer(206, "Partial Content", range(first, last, total), body));
         }
         case Fault::OtherRange: {
+            // The bytes one further on, or one back; a file with no other range of that length
+            // gets its own bytes under another range's name.
             const int64_t shift = last + 1 < size ? 1 : -1;
+            const bool fits = first + shift >= 0;
             return SendAll(fd, Answer(206, "Partial Content", range(first + shift, last + shift, total),
-                                      part(first + shift, last + shift)));
+                                      fits ? part(first + shift, last + shift) : part(first, last)));
         }
         case Fault::StaleTotal: {
             const int64_t old = size / 2;

@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "is longer than the 1048576 bytes an answer may have (net.maxBodyBytes)", false},
         HostileCase{"ASilentServer", Fault::Silent, false, 3, 0, "sent less than a byte a second for 1 s", true},
         HostileCase{"ASilentList", Fault::Silent, true, 1, 0, "sent less than a byte a second for 1 s", true},
-        HostileCase{"ATricklingServer", Fault::Trickle, false, 2, 0, "(net.stallSeconds)", true}),
+        HostileCase{"ATricklingServer", Fault::Trickle, false, 2, 0, "(net.stallSeconds)", true},
+        HostileCase{"WrongBytesNowAndThen", Fault::WrongBytes, false, 3, 0, "does not match its list entry (MD5", true},
+        HostileCase{"WrongBytesAlways", Fault::WrongBytes, false, -1, 4, "the server's content does not match its list",
+                    false},
+        HostileCase{"AnotherRangeNowAndThen", Fault::OtherRange, false, 5, 0, "instead of bytes", true},
+        HostileCase{"AnotherRangeAlways", Fault::OtherRange, false, -1, 3, "gave up after 101 failed requests", false},
+        HostileCase{"AStaleCopyInACache", Fault::StaleTotal, false, -1, 4, "bytes, the list says", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The address rules and the settings file of `corvane update`: each refusal is immediate, exit 2,

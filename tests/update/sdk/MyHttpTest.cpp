@@ -1,5 +1,6 @@
 // The host's transport against a real nginx on loopback (statuses, ranges, error texts) and
 // against the fake web backend (the exact Range header).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,11 +132,13 @@ TEST(MyHttpFakeTest, RangeHeaderAndNotFinishedState) {
     EXPECT_EQ(fake->last().headers[0].second, "bytes=65536-131071");
     EXPECT_TRUE(ranged->IsError());  // not finished yet
     EXPECT_NE(ranged->ErrorMessage().find("http://cdn/f"), std::string::npos);
-    fake->Respond(fake->last(), 206, {}, "abc");
+    // The file ends after three bytes: the range is cut at its end.
+    fake->Respond(fake->last(), 206, {{"Content-Range", "bytes 65536-65538/65539"}}, "abc");
     engine.Step();
     ASSERT_TRUE(op->isDone());
     EXPECT_FALSE(ranged->IsError());
     EXPECT_EQ(ranged->Text(), "abc");
+    EXPECT_EQ(ranged->ResourceSize(), 65539);
 
     auto plain = http.Get("http://cdn/g");
     plain->Send();
@@ -144,6 +147,50 @@ TEST(MyHttpFakeTest, RangeHeaderAndNotFinishedState) {
     engine.Step();
     EXPECT_TRUE(plain->IsError());
     EXPECT_EQ(plain->ErrorMessage(), "Could not resolve host: cdn");
+}
+
+// A ranged answer is good only when its Content-Range names exactly the bytes asked for (cut
+// at the end of the file at most) and it carries no more than that.
+TEST(MyHttpFakeTest, ARangedAnswerMustNameTheRangeAskedFor) {
+    engine::Engine engine{engine::EngineOptions{.clock = std::make_shared<engine::ManualClock>()}};
+    auto fake = std::make_shared<engine::web::FakeWebBackend>(engine.mainThread());
+    engine.SetWebBackend(fake);
+    struct Case {
+        const char* what;
+        long status;
+        const char* contentRange;  // null: none
+        size_t bodyBytes;
+        bool error;
+        int64_t resourceSize;
+        const char* reason;  // a part of FailureReason when an error
+    };
+    const Case cases[] = {
+        {"exact", 206, "bytes 65536-131071/200000", 65536, false, 200000, ""},
+        {"unknown total", 206, "bytes 65536-131071/*", 65536, false, -1, ""},
+        {"cut at the end of the file", 206, "bytes 65536-65538/65539", 3, false, 65539, ""},
+        {"no Content-Range", 206, nullptr, 65536, true, -1, "with Content-Range \"\" instead of bytes 65536-131071"},
+        {"another range", 206, "bytes 65537-131072/200000", 65536, true, 200000, "instead of bytes 65536-131071"},
+        {"the start of the file", 206, "bytes 0-65535/200000", 65536, true, 200000, "206 Partial Content"},
+        {"a garbled header", 206, "bytes x-y/z", 65536, true, -1, "bytes x-y/z"},
+        {"one byte too many", 206, "bytes 65536-131071/200000", 65537, true, -1,
+         "longer than the 65536 bytes asked for"},
+        {"the whole file", 200, nullptr, 65536, true, 65536, "200 OK (the whole file)"},
+        {"past the end of a shorter copy", 416, "bytes */1000", 0, true, 1000, "416"},
+    };
+    MyHttp http;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = http.Get("http://cdn/f", 65536, 65536);
+        auto op = request->Send();
+        engine::web::NameValueList headers;
+        if (c.contentRange) headers.emplace_back("Content-Range", c.contentRange);
+        fake->Respond(fake->last(), c.status, headers, std::string(c.bodyBytes, 'x'));
+        engine.Step();
+        ASSERT_TRUE(op->isDone());
+        EXPECT_EQ(request->IsError(), c.error);
+        EXPECT_EQ(request->ResourceSize(), c.resourceSize);
+        if (c.error) EXPECT_THAT(request->FailureReason(), ::testing::HasSubstr(c.reason));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// A check every downloaded file passes before the apply phase may use it.
+//
+// The download phase stages each file as (Update, name + ".update"), then hashes it against
+// its content-list entry (MD5, always, whatever the verify mode) and runs every verifier added
+// with UpdateManager::AddStagedFileVerifier, in the order added. A file any of them refuses is
+// discarded and downloaded again, counted as a failed request; files an interrupted run left
+// staged go through the same verifiers before they are resumed. So a second check (a SHA-256
+// against a signed list of sums, say) is one more verifier, without touching the phase.
+//
+//   class Sha256Verifier : public KarvoSDK::StagedFileVerifier {
+//       engine::Routine Verify(FileSystem& fs, Karvo::FileItem item, FileLocator staged,
+//                              std::shared_ptr<OutPara<std::string>> problem) override {
+//           auto ok = std::make_shared<OutPara<bool>>();
+//           Sha256 sha;
+//           co_await ReadInBlocks(fs, staged, [&](std::span<const uint8_t> b) { sha.Update(b); }, ok);
+//           if (!ok->para || Hex(sha.Final()) != expected[item.name]) problem->para = "...";
+//       }
+//   };
+//   manager->AddStagedFileVerifier(std::make_shared<Sha256Verifier>(...));
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/engine/Routine.h"
+#include "update/karvo/FileItem.h"
+#include "update/sdk/FileLocator.h"
+#include "update/sdk/FileSystem.h"
+#include "update/sdk/OutPara.h"
+
+namespace KarvoSDK {
+
+class StagedFileVerifier {
+public:
+    virtual ~StagedFileVerifier() = default;
+
+    // Frame-stepped check of `staged`, the complete staged copy of the list entry `item`. Sets
+    // `problem->para` to a text naming the file and what is wrong with it; leaves it empty when
+    // the file passes. Runs on the main thread; keep to about kBlocksPerFrame blocks a frame.
+    virtual engine::Routine Verify(FileSystem& fileSystem, Karvo::FileItem item, FileLocator staged,
+                                   std::shared_ptr<OutPara<std::string>> problem) = 0;
+
+protected:
+    static constexpr int kBlockSize = 65536;
+    static constexpr int kBlocksPerFrame = 10;
+    // Hands the file's bytes to `consume` in blocks of kBlockSize, kBlocksPerFrame a frame;
+    // `ok->para` is false when the file cannot be read to its end.
+    static engine::Routine ReadInBlocks(FileSystem& fileSystem, FileLocator fl,
+                                        std::function<void(std::span<const uint8_t>)> consume,
+                                        std::shared_ptr<OutPara<bool>> ok);
+};
+
+}  // namespace KarvoSDK
