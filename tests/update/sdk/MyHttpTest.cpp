@@ -189,7 +189,9 @@ TEST(MyHttpFakeTest, ARangedAnswerMustNameTheRangeAskedFor) {
         ASSERT_TRUE(op->isDone());
         EXPECT_EQ(request->IsError(), c.error);
         EXPECT_EQ(request->ResourceSize(), c.resourceSize);
-        if (c.error) EXPECT_THAT(request->FailureReason(), ::testing::HasSubstr(c.reason));
+        if (c.error) {
+            EXPECT_THAT(request->FailureReason(), ::testing::HasSubstr(c.reason));
+        }
     }
 }
 
