@@ -14,9 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/HostSettings.h"
 #include "app/update/HotUpdateSettings.h"
 #include "app/update/NetSettingsReader.h"
+#include "platform/config/HostSettings.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -336,8 +336,8 @@ void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
 int RunUpdate(const UpdateOptions& o) {
     engine::web::NetSettings net;
     try {
-        HostSettings settings;
-        if (!o.settingsFile.empty()) settings = HostSettings::Load(o.settingsFile);
+        config::HostSettings settings;
+        if (!o.settingsFile.empty()) settings = config::HostSettings::Load(o.settingsFile);
         net = ReadNetSettings(settings);
         const HotUpdateSettings update = HotUpdateSettings::Read(settings);
         if (!HotUpdateSettings::IsAcceptedAddress(o.url, update.allowInsecureContent)) {

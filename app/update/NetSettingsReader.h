@@ -3,9 +3,9 @@
 // limit, the connect and stall time-outs, the extra CA file and the retry delays.
 #include "platform/engine/web/NetSettings.h"
 
-namespace corvane {
+namespace corvane::config {
 class HostSettings;
 }
 
 // Throws std::runtime_error naming the key, the kind or range it needs and the settings file.
-engine::web::NetSettings ReadNetSettings(const corvane::HostSettings& settings);
+engine::web::NetSettings ReadNetSettings(const corvane::config::HostSettings& settings);
