@@ -9,7 +9,7 @@ packages=(
   libluajit2-5.1-dev lua-cjson-dev lua-socket-dev
   libcurl4-openssl-dev libssl-dev libzip-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev
-  libimgui-dev libsdl2-dev fonts-noto-cjk libstb-dev
+  libimgui-dev libsdl2-dev fonts-noto-cjk libstb-dev xvfb xauth libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   clang libclang-rt-14-dev clang-format
   nginx-light aria2 zip unzip openssl curl libspdlog-dev

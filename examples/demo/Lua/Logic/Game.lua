@@ -2,7 +2,8 @@
 -- a text asset and a scene through the resource manager, plays a clip, reads the content
 -- version from the build configuration, counts its visits in the settings store and shows them
 -- on the town's sign. In the scene it fills the scroll list with a thousand rows, jumps to row
--- 501, and then plays a tween sequence on the sign.
+-- 501, and then plays a tween sequence on the sign. The scene also has a
+-- button that logs its clicks.
 Game = Game or {}
 
 local function out(s) print("demo: " .. s) end
@@ -26,6 +27,9 @@ function Game.OnInitOK()
             out("scene loaded: Town, Square " .. tostring(SceneObject.Find("Square") ~= nil))
             Game.ShowVisits()
             Game.ShowList()
+            -- The button at the bottom-left of the screen says so when it is clicked.
+            local hooks = SceneObject.Find("Canvas"):AddComponent("LuaBehaviour")
+            hooks:AddClick(SceneObject.Find("Canvas/Play"), function(go) out("clicked: " .. go.name) end)
         end
     end
     rm:LoadAsset(1, "Assets/Demo/Text/Welcome.txt", TextAsset)
