@@ -25,6 +25,7 @@
 #include "services/ServicesConfig.h"
 #include "services/ads/AdsSettings.h"
 #include "services/publisher/PublisherSettings.h"
+#include "update/verify/SignedReleaseVerifier.h"
 
 namespace corvane {
 
@@ -40,7 +41,7 @@ void ApplyHostSettings(const config::HostSettings& settings) {
             "hot update over plain http:// off loopback (\"update.allowInsecureContent\"): downloaded content and "
             "scripts are not protected in transit; use https:// outside development");
     if (UpdateManagrHelper::settings.NeedsUnsignedWarning())
-        engine::Engine::Current().log().Warning(HotUpdateSettings::kUnsignedWarning);
+        engine::Engine::Current().log().Warning(KarvoSDK::SignedReleaseVerifier::kUnsignedWarning);
 }
 
 void RegisterHostComponents() {

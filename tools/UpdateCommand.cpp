@@ -24,6 +24,7 @@
 #include "update/download/UpdateManager.h"
 #include "update/sdk/MyFileSystem.h"
 #include "update/sdk/MyHttp.h"
+#include "update/verify/SignedReleaseVerifier.h"
 
 namespace corvane::tools {
 
@@ -335,11 +336,13 @@ void AddUpdateCommand(CLI::App& app, UpdateOptions& o) {
 
 int RunUpdate(const UpdateOptions& o) {
     engine::web::NetSettings net;
+    std::vector<std::string> publicKeys;
     try {
         config::HostSettings settings;
         if (!o.settingsFile.empty()) settings = config::HostSettings::Load(o.settingsFile);
         net = ReadNetSettings(settings);
         const HotUpdateSettings update = HotUpdateSettings::Read(settings);
+        publicKeys = update.publicKeys;
         if (!HotUpdateSettings::IsAcceptedAddress(o.url, update.allowInsecureContent)) {
             std::cerr << "corvane update: " << AddressProblem(o.url) << "\n";
             return kUsage;
@@ -379,6 +382,9 @@ int RunUpdate(const UpdateOptions& o) {
         auto fileSystem = std::make_shared<KarvoSDK::MyFileSystem>(eng.application(), eng.log());
         auto holder = engine::SceneObject::Create("UpdateManager");
         auto manager = UpdateManager::Create(*holder, fileSystem, std::make_shared<KarvoSDK::MyHttp>(), &run);
+        KarvoSDK::SignedReleaseVerifier::AddTo(*manager, publicKeys);
+        if (publicKeys.empty())
+            std::cerr << "corvane update: warning: " << KarvoSDK::SignedReleaseVerifier::kUnsignedWarning << "\n";
         run.Begin(*manager);
         RunFrames(eng, manual.get(), *manager, run, o.fps);
         run.ShowProgress(true);

@@ -38,8 +38,4 @@ struct HotUpdateSettings {
     // Whether the start-up warning about unauthenticated scripts is due: hot update on and no
     // public key to check releases with.
     bool NeedsUnsignedWarning() const { return useHotUpdate && publicKeys.empty(); }
-    static constexpr const char* kUnsignedWarning =
-        "hot update without \"update.publicKey\": hot-updated scripts are not authenticated (anyone who can change "
-        "the content server or a cache in front of it can run code on the device); sign releases with corvane pack "
-        "--sign-key and set the public key";
 };

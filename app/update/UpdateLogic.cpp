@@ -3,6 +3,7 @@
 #include "update/sdk/Location.h"
 #include "update/sdk/MyFileSystem.h"
 #include "update/sdk/MyHttp.h"
+#include "update/verify/SignedReleaseVerifier.h"
 
 using KarvoSDK::ControlFlag;
 
@@ -10,7 +11,10 @@ void UpdateLogic::StartInitializes(const std::string& url) {
     _updtaeUrl = url;
     if (!fileSystem_) fileSystem_ = std::make_shared<KarvoSDK::MyFileSystem>();
     if (!http_) http_ = std::make_shared<KarvoSDK::MyHttp>();
-    if (!updateManager_) updateManager_ = KarvoSDK::UpdateManager::Create(sceneObject(), fileSystem_, http_, this);
+    if (!updateManager_) {
+        updateManager_ = KarvoSDK::UpdateManager::Create(sceneObject(), fileSystem_, http_, this);
+        KarvoSDK::SignedReleaseVerifier::AddTo(*updateManager_, publicKeys_);
+    }
     InitVariables();
     if (updateManager_->HasApplyFlag()) {
         updateManager_->SetVerifyMode(KarvoSDK::VerifyMode::Strict);

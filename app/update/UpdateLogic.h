@@ -4,6 +4,7 @@
 // control flag's controls, and passes every SDK event on through onUpdateEvenet.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -52,6 +53,10 @@ public:
         http_ = std::move(http);
     }
 
+    // The publisher's public keys ("update.publicKey"); set, only signed releases are installed.
+    // Set before StartInitializes.
+    void SetPublicKeys(std::vector<std::string> keys) { publicKeys_ = std::move(keys); }
+
 private:
     void SetFlag(KarvoSDK::ControlFlag flag);
 
@@ -63,4 +68,5 @@ private:
     bool updatesAvailable_ = false;
     bool downloadBackground_ = false;
     bool ctrlStep_ = false;
+    std::vector<std::string> publicKeys_;
 };

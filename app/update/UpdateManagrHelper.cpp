@@ -448,7 +448,10 @@ void UpdateManagrHelper::OnVersionChecked(const std::string& parentVersion, cons
             if (auto me = self.lock(); me && me->IsAlive()) me->OnUpdateEvenet(id, m);
         });
     }
-    if (_UpdateMain) _UpdateMain->StartInitializes(urls);
+    if (_UpdateMain) {
+        _UpdateMain->SetPublicKeys(settings.publicKeys);
+        _UpdateMain->StartInitializes(urls);
+    }
 }
 
 void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) {

@@ -56,10 +56,16 @@ int Nginx::FreePort() {
     return ntohs(addr.sin_port);
 }
 
-Nginx::Nginx(const std::string& root) : Nginx(NginxOptions{root, {}, {}}) {}
+Nginx::Nginx(const std::string& root) : Nginx(NginxOptions{root, {}, {}, {}}) {}
+
+NginxOptions Nginx::CachingEdge(const std::string& origin) {
+    NginxOptions o;
+    o.cachingEdgeFor = origin;
+    return o;
+}
 
 Nginx::Nginx(const NginxOptions& options) : options_(options) {
-    if (!std::filesystem::is_directory(options_.root))
+    if (options_.cachingEdgeFor.empty() && !std::filesystem::is_directory(options_.root))
         throw std::runtime_error("nginx root '" + options_.root + "' is not a folder");
     if (!std::filesystem::exists(kNginx)) throw std::runtime_error(std::string(kNginx) + " is not installed");
     // A port picked as free can be taken before nginx binds it; try a few.
@@ -96,6 +102,9 @@ std::string Nginx::WriteConfig(int port) const {
     conf += "  keepalive_requests 1000000;\n  keepalive_timeout 60s;\n";
     // Keep request bodies in memory so $request_body holds them.
     conf += "  client_body_buffer_size 4m;\n  client_max_body_size 4m;\n";
+    if (!options_.cachingEdgeFor.empty())
+        conf += "  proxy_cache_path " + d +
+                "/cache levels=1:2 keys_zone=edge:10m max_size=1g inactive=1d use_temp_path=off;\n";
     conf += "  server {\n";
     if (options_.certificate.empty()) {
         conf += "    listen 127.0.0.1:" + std::to_string(port) + ";\n";
@@ -103,6 +112,13 @@ std::string Nginx::WriteConfig(int port) const {
         conf += "    listen 127.0.0.1:" + std::to_string(port) + " ssl;\n";
         conf += "    ssl_certificate " + options_.certificate + ";\n";
         conf += "    ssl_certificate_key " + options_.key + ";\n";
+    }
+    if (!options_.cachingEdgeFor.empty()) {
+        conf += EdgeLocations();
+        conf += "  }\n}\n";
+        std::string path = dir_ / "nginx.conf";
+        std::ofstream(path) << conf;
+        return path;
     }
     conf += "    root " + options_.root + ";\n";
     if (std::filesystem::exists(kEchoModule))
@@ -113,6 +129,16 @@ std::string Nginx::WriteConfig(int port) const {
     std::string path = dir_ / "nginx.conf";
     std::ofstream(path) << conf;
     return path;
+}
+
+std::string Nginx::EdgeLocations() const {
+    const std::string pass = "      proxy_pass " + options_.cachingEdgeFor +
+                             ";\n      proxy_http_version 1.1;\n      proxy_set_header Connection \"\";\n";
+    return "    location ~ /(_list|_sums|_sums\\.sig)$ {\n" + pass + "    }\n" +
+           "    location / {\n      slice 65536;\n      proxy_cache edge;\n"
+           "      proxy_cache_key $uri$is_args$args$slice_range;\n"
+           "      proxy_set_header Range $slice_range;\n      proxy_cache_valid 200 206 1d;\n" +
+           pass + "      add_header X-Cache-Status $upstream_cache_status;\n    }\n";
 }
 
 bool Nginx::TryStart(int port) {

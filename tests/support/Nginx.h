@@ -19,6 +19,11 @@ struct NginxOptions {
     std::string root;         // the folder served at "/"
     std::string certificate;  // PEM certificate and key: serve https instead of http
     std::string key;
+    // A caching edge in front of this origin ("http://127.0.0.1:PORT") instead of a folder:
+    // every file is fetched in 64 KiB slices (the slice module) and each slice kept for a day,
+    // whatever the origin does later; "_list", "_sums" and "_sums.sig" are passed through
+    // uncached, as docs/deploying.md asks of a CDN. `root` is then unused.
+    std::string cachingEdgeFor;
 };
 
 class Nginx {
@@ -27,6 +32,8 @@ public:
     // nginx's own log when it does not come up.
     explicit Nginx(const std::string& root);
     explicit Nginx(const NginxOptions& options);
+    // A caching edge in front of `origin` (see NginxOptions::cachingEdgeFor).
+    static NginxOptions CachingEdge(const std::string& origin);
     ~Nginx();  // stops it
     Nginx(const Nginx&) = delete;
     Nginx& operator=(const Nginx&) = delete;
@@ -44,6 +51,7 @@ private:
     bool TryStart(int port);
     void Stop();
     std::string WriteConfig(int port) const;
+    std::string EdgeLocations() const;
 
     NginxOptions options_;
     TempDir dir_;

@@ -7,6 +7,11 @@
 
 namespace KarvoSDK {
 
+engine::Routine StagedFileVerifier::CheckRelease(std::shared_ptr<Http>, std::string, std::vector<Karvo::FileItem>,
+                                                 std::shared_ptr<OutPara<std::string>>) {
+    co_return;
+}
+
 engine::Routine StagedFileVerifier::ReadInBlocks(FileSystem& fileSystem, FileLocator fl,
                                                  std::function<void(std::span<const uint8_t>)> consume,
                                                  std::shared_ptr<OutPara<bool>> ok) {

@@ -23,11 +23,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Routine.h"
 #include "update/karvo/FileItem.h"
 #include "update/sdk/FileLocator.h"
 #include "update/sdk/FileSystem.h"
+#include "update/sdk/Http.h"
 #include "update/sdk/OutPara.h"
 
 namespace KarvoSDK {
@@ -35,6 +37,13 @@ namespace KarvoSDK {
 class StagedFileVerifier {
 public:
     virtual ~StagedFileVerifier() = default;
+
+    // Frame-stepped check of the whole release before anything is planned: `list` is the
+    // server's parsed "_list" at `url`; a verifier may fetch more from there. Sets
+    // `problem->para` to refuse the release (the phase then fails with that text). The default
+    // accepts.
+    virtual engine::Routine CheckRelease(std::shared_ptr<Http> http, std::string url, std::vector<Karvo::FileItem> list,
+                                         std::shared_ptr<OutPara<std::string>> problem);
 
     // Frame-stepped check of `staged`, the complete staged copy of the list entry `item`. Sets
     // `problem->para` to a text naming the file and what is wrong with it; leaves it empty when

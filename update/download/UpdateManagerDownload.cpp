@@ -170,6 +170,17 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
                                               " cannot be used: " + problem);
         co_return Fail(EventId::DownloadFailed, kBadRemoteList);
     }
+    // Added checks of the whole release (a signed list of sums) before anything is planned.
+    for (const auto& verifier : verifiers_) {
+        auto refused = std::make_shared<OutPara<std::string>>();
+        co_await verifier->CheckRelease(http_, url, remoteList, refused);
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+        if (!refused->para.empty()) {
+            engine::Engine::Current().log().Error("UpdateManager: " + refused->para);
+            co_return Fail(EventId::DownloadFailed, refused->para);
+        }
+    }
 
     // What the device holds.
     auto localInitial = std::make_shared<OutPara<FileList>>();
