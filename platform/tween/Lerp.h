@@ -1,14 +1,19 @@
 #pragma once
 // Interpolation and addition of the value kinds tweens drive: numbers, 2-, 3- and 4-component
 // vectors, colours (channel by channel), rectangles and rotations (quaternions: the shorter
-// way round, normalised; adding one turns by it). `t` may leave 0..1 (overshooting eases).
+// way round, normalised; adding one turns by it) and texts (the end text written over the start
+// text character by character, counted in UTF-16 units and never cut inside one; adding
+// appends). `t` may leave 0..1 (overshooting eases).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector4.h"
+#include "platform/engine/text/Utf16.h"
 #include "platform/engine/ui/Color.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -42,6 +47,16 @@ inline Quaternion Lerp(const Quaternion& a, Quaternion b, double t) {
     return n > 1e-6f ? Quaternion{q.x / n, q.y / n, q.z / n, q.w / n} : b;
 }
 
+inline std::string Lerp(const std::string& a, const std::string& b, double t) {
+    const size_t n = text::Utf16Length(b);
+    const auto written = static_cast<size_t>(
+        std::clamp<long long>(std::llround(t * static_cast<double>(n)), 0, static_cast<long long>(n)));
+    std::string out = b.substr(0, text::Utf16PrefixBytes(b, written));
+    const size_t kept = text::Utf16PrefixBytes(a, written);  // the start text not yet written over
+    if (kept < a.size()) out += a.substr(kept);
+    return out;
+}
+
 template <class T>
 requires std::is_arithmetic_v<T> T Add(T a, T b) { return static_cast<T>(a + b); }
 inline Vec2 Add(const Vec2& a, const Vec2& b) { return {a.x + b.x, a.y + b.y}; }
@@ -52,5 +67,6 @@ inline ui::Rect Add(const ui::Rect& a, const ui::Rect& b) {
     return {a.x + b.x, a.y + b.y, a.width + b.width, a.height + b.height};
 }
 inline Quaternion Add(const Quaternion& a, const Quaternion& b) { return b * a; }
+inline std::string Add(const std::string& a, const std::string& b) { return a + b; }
 
 }  // namespace engine::tween

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/SceneObject.h"
@@ -108,6 +109,7 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
     ValueTo<Quaternion>(cls);
     ValueTo<ui::Color>(cls);
     ValueTo<ui::Rect>(cls);
+    ValueTo<std::string>(cls);
     cls.Function("NewSequence", [] { return TweenManager::NewSequence(); })
         .Function("Kill",
                   [](const std::shared_ptr<Object>& target, std::optional<bool> complete) {

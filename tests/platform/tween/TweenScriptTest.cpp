@@ -135,10 +135,13 @@ TEST_F(TweenScriptTest, VectorsColoursAndTransformsServeAsEndsTargetsAndTweenedV
         TweenManager.To(function() return aim end, function(v) aim = v end, Vector3.New(6, 0, -6), 1)
         tint = Color.New(0, 0, 0, 0)
         TweenManager.To(function() return tint end, function(c) tint = c end, Color.white, 1)
+        label = ""
+        TweenManager.To(function() return label end, function(s) label = s end, "Level ten!", 1)
     )");
     Frames(30);
     EXPECT_EQ(Text("return tostring(box.transform.position)"), "(5.00, 10.00, 15.00)");
     EXPECT_EQ(Text("return tostring(aim)"), "(3.00, 0.00, -3.00)");
+    EXPECT_EQ(Text("return label"), "Level");
     Frames(30);
     auto box = eng->scenes().Find("Box");
     EXPECT_EQ(box->transform().position(), (Vec3{10, 20, 30}));
@@ -147,4 +150,5 @@ TEST_F(TweenScriptTest, VectorsColoursAndTransformsServeAsEndsTargetsAndTweenedV
     EXPECT_EQ(image->color(), (ui::Color{0, 1, 0, 1}));
     EXPECT_EQ(Text("return tostring(aim)"), "(6.00, 0.00, -6.00)");
     EXPECT_EQ(Text("return tint:ToHex()"), "#FFFFFFFF");
+    EXPECT_EQ(Text("return label"), "Level ten!");
 }

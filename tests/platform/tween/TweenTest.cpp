@@ -257,3 +257,19 @@ TEST(TweenLerp, RotationsTakeTheShorterWayAndRectanglesMoveEveryEdge) {
     EXPECT_EQ(Lerp(ui::Rect{0, 0, 10, 10}, ui::Rect{10, 20, 30, 40}, 0.5), (ui::Rect{5, 10, 20, 25}));
     EXPECT_EQ(Lerp(3, 4, 0.5), 4);  // whole numbers round
 }
+
+TEST(TweenLerp, TextIsWrittenOverTheStartCharacterByCharacter) {
+    struct Case {
+        std::string from, to;
+        double t;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", "Hello", 0.4, "He"},
+        {"abcdef", "XY", 0.5, "Xbcdef"},  // the longer start text stays beyond what is written
+        {"", "金币到账", 0.5, "金币"},    // whole characters, never half of one
+        {"old", "new", 1.3, "new"},       // an overshooting ease writes it all
+        {"old", "new", -0.2, "old"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Lerp(c.from, c.to, c.t), c.expected) << c.to << " at " << c.t;
+}
