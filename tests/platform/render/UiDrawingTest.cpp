@@ -13,6 +13,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace engine;
@@ -148,4 +149,17 @@ TEST_F(RenderTest, ACustomMeshIsDrawnAsBuiltAndACanvasGroupFadesIt) {
     wedge->sceneObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     auto faded = Shot("faded.png").At(20, Row(20));
     EXPECT_NEAR(faded.r, 128, 2);
+}
+
+TEST_F(RenderTest, AToggleDrawsACheckBoxAtItsLeftEdgeMarkedWhileOn) {
+    auto row = Box(*this, "Sound", {100, 100, 200, 20}, {0.2f, 0.2f, 0.2f, 1});
+    auto toggle = row->sceneObject().AddComponent<Toggle>();
+    const int boxX = 102 + 10, boxY = Row(110);  // the middle of the 20-pixel box
+    const auto check = engine::render::UiPainter::kToggleCheck;
+    const auto box = engine::render::UiPainter::kToggleBox;
+    EXPECT_EQ(Shot("off.png").At(boxX, boxY).r, static_cast<int>(box.r * 255 + 0.5f));
+    toggle->SetIsOn(true);
+    Png on = Shot("on.png");
+    EXPECT_EQ(on.At(boxX, boxY).r, static_cast<int>(check.r * 255 + 0.5f));
+    EXPECT_EQ(on.At(200, boxY).r, 51);  // the rest of the row is its graphic
 }
