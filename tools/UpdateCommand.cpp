@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/web/WebBackend.h"
+#include "platform/zip/ZipReader.h"
 #include "update/download/UpdateManager.h"
 #include "update/sdk/MyFileSystem.h"
 #include "update/sdk/MyHttp.h"
@@ -62,6 +63,7 @@ public:
         manager.SetConcurrent(options_.concurrency);
         if (manager.HasApplyFlag()) {
             // An apply was interrupted: finish it, checking everything it relies on.
+            Say("an earlier apply did not finish (download/.apply is there): finishing it, checking every file");
             finishingApply_ = true;
             manager.SetVerifyMode(VerifyMode::Strict);
             manager.StartApplyUpdate();
@@ -124,7 +126,9 @@ public:
                     m.ClearApplyFlag();
                     StartDownload(VerifyMode::Strict);
                 } else {
-                    Finish(kFailed, m.errorMessage());
+                    // The overlay is half rewritten: the apply flag stays, so the next run
+                    // checks every file before it trusts anything (and says so).
+                    Finish(kFailed, m.errorMessage() + "; download/.apply stays, and the next run checks every file");
                 }
                 break;
             case EventId::DownloadFailed:
@@ -259,8 +263,19 @@ bool SetPackage(const UpdateOptions& o, const std::string& dataDir, engine::Plat
         return false;
     }
     profile.packagePath = std::filesystem::absolute(o.package).string();
-    profile.platform = std::filesystem::is_directory(o.package, ec) ? engine::RuntimePlatform::LinuxPlayer
-                                                                    : engine::RuntimePlatform::Android;
+    const bool folder = std::filesystem::is_directory(o.package, ec);
+    profile.platform = folder ? engine::RuntimePlatform::LinuxPlayer : engine::RuntimePlatform::Android;
+    if (!folder) {
+        // A damaged zip would read as a package without content, and the update would then
+        // download everything again: refuse it instead.
+        try {
+            engine::zip::ZipReader zip(profile.packagePath);
+        } catch (const std::exception& e) {
+            std::cerr << "corvane update: the package \"" << o.package << "\" cannot be read: " << e.what()
+                      << " (give the installed package's zip, or a player folder)\n";
+            return false;
+        }
+    }
     return true;
 }
 

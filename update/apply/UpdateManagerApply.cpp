@@ -82,6 +82,18 @@ engine::Routine UpdateManager::CopyStagedFile(FileLocator stagedFl, FileLocator 
     outcome->para = CopyOutcome::Copied;
 }
 
+std::vector<FileItem> UpdateManager::OverlayList(const std::vector<FileItem>& remoteList,
+                                                 const std::vector<FileLocator>& retainedList) {
+    // The downloaded files and those kept from the overlay; never one kept from the package.
+    std::vector<FileItem> overlayList;
+    std::unordered_set<std::string> fromPackage;
+    for (const FileLocator& kept : retainedList)
+        if (kept.location == Location::Initial) fromPackage.insert(kept.filename);
+    for (const FileItem& item : remoteList)
+        if (!fromPackage.contains(item.name)) overlayList.push_back(item);
+    return overlayList;
+}
+
 engine::Routine UpdateManager::ApplyUpdate() {
     Fire(EventId::ApplyCheck);
     std::optional<UpdateInfo> plan = Utility::LoadObjectFromFile<UpdateInfo>(*fileSystem_, infoFileLocator_);
@@ -193,16 +205,9 @@ engine::Routine UpdateManager::ApplyUpdate() {
     for (const std::string& name : plan->GetRemovedList())
         if (FileExists({Location::Download, name})) FileDelete({Location::Download, name});
 
-    // The overlay's list names the downloaded files and those kept from the overlay.
-    std::vector<FileItem> overlayList;
-    std::unordered_set<std::string> fromPackage;
-    for (const FileLocator& kept : retainedList)
-        if (kept.location == Location::Initial) fromPackage.insert(kept.filename);
-    for (const FileItem& item : plan->GetRemoteList())
-        if (!fromPackage.contains(item.name)) overlayList.push_back(item);
     try {
         auto stream = FileCreate({Location::Download, Settings::listFileName});
-        WriteList(*stream, overlayList);
+        WriteList(*stream, OverlayList(plan->GetRemoteList(), retainedList));
     } catch (const std::exception& e) {
         LogApplyError(std::string("cannot write the overlay's list: ") + e.what());
         co_return Fail(EventId::ApplyFailed, kWriteError);

@@ -192,6 +192,13 @@ private:
                                      std::shared_ptr<OutPara<std::string>> problem);
     // Removes what an update that is already in place left in the staging area.
     void ClearStaging();
+    // The overlay's content list once a plan is applied: every remote entry not kept from the
+    // package, in remote-list order.
+    static FileList OverlayList(const FileList& remoteList, const std::vector<FileLocator>& retainedList);
+    // After a Strict check found the overlay up to date: makes its "_list" say so when it does
+    // not (an apply killed before it wrote the list), under the apply flag, so that a kill in
+    // the middle is found and repaired at the next start. Throws on a storage error.
+    void RepairOverlayList(const FileList& overlayList);
     bool Refuse(const char* what);
 
     // Plain wrappers of the file system.

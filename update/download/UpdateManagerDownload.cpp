@@ -81,6 +81,22 @@ engine::Routine UpdateManager::HttpGet(std::shared_ptr<Http> http, std::string u
     }
 }
 
+void UpdateManager::RepairOverlayList(const FileList& overlayList) {
+    const FileLocator list(Location::Download, Settings::listFileName);
+    if (FileExists(list)) {
+        try {
+            if (ReadLocalList(*fileSystem_, Location::Download) == overlayList) return;
+        } catch (const BadLocalList&) {
+            // Rewritten below.
+        }
+    }
+    engine::Engine::Current().log().Warning(
+        "UpdateManager: the overlay's list did not describe the overlay; rewriting it");
+    FileCreate(applyFileLocator_)->Close();
+    WriteList(*FileCreate(list), overlayList);
+    FileDelete(applyFileLocator_);
+}
+
 engine::Routine UpdateManager::WaitBeforeRetry(int failures) {
     const engine::Time& time = engine::Engine::Current().time();
     const double until = time.realtimeSinceStartup() + RetryDelay(failures);
@@ -159,7 +175,10 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
 
     FileList remoteList;
     try {
-        remoteList = ParseList(response->para->Text());
+        // Parsed line by line straight from the answer's bytes (held to net.maxBodyBytes), with
+        // no copy of the text.
+        const std::vector<uint8_t>& body = response->para->Data();
+        remoteList = ParseList(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     } catch (const std::exception& e) {
         engine::Engine::Current().log().Error("UpdateManager: the list at " + url + "/" + Settings::listFileName +
                                               " cannot be read: " + e.what());
@@ -225,6 +244,19 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
     if (downloadList.empty() && removedList.empty()) {
         // Anything still staged belongs to an update that is already in place.
         ClearStaging();
+        if (verifyMode_ == VerifyMode::Strict) {
+            std::string failure;
+            try {
+                RepairOverlayList(OverlayList(remoteList, retainedList));
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            if (!failure.empty()) {
+                engine::Engine::Current().log().Error("UpdateManager: the overlay's list cannot be written: " +
+                                                      failure);
+                co_return Fail(EventId::DownloadFailed, kWriteError);
+            }
+        }
         co_return End(EventId::DownloadUptodate);
     }
 

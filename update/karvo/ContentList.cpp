@@ -59,7 +59,11 @@ std::vector<FileItem> ContentList::Parse(std::string_view text) {
     // The same line rules as TextReader, walked in place over the text.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<FileItem> list;
-    list.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // A line of the format takes at least "n/0/" and 32 hex digits: no more entries can fit,
+    // whatever the number of line breaks says.
+    constexpr size_t kShortestLine = 36;
+    list.reserve(
+        std::min(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, text.size() / kShortestLine + 1));
     size_t lineNumber = 0, pos = 0;
     while (pos < text.size()) {
         size_t end = pos;

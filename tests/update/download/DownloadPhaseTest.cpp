@@ -339,3 +339,110 @@ TEST_F(DownloadPhaseTest, UpToDateClearsWhatAFinishedUpdateLeftInStaging) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// Every staged file is hashed against its list entry before the phase may end: bytes that
+// differ are discarded and asked for again, each time a failed request.
+TEST_F(DownloadPhaseTest, AStagedFileThatDoesNotMatchItsListIsDownloadedAgain) {
+    const std::string good = Bytes(2 * kPiece + 5);
+    Serve({{"a", good}});
+    int damaged = 0;
+    http->script = [&](const HttpCall& call, size_t) -> std::optional<HttpAnswer> {
+        // The second piece comes with wrong bytes the first two times it is asked for.
+        if (!call.ranged || call.offset != kPiece || damaged >= 2) return std::nullopt;
+        ++damaged;
+        return HttpAnswer{false, "", std::string(kPiece, 'X')};
+    };
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_EQ(Read(StagingPath("a.update")), good);
+    EXPECT_EQ(manager->numberOfFailedRequests(), 2);
+    EXPECT_TRUE(manager->lastContentMismatch().contentMismatch);
+    EXPECT_THAT(manager->lastContentMismatch().reason, ::testing::HasSubstr("a does not match its list entry"));
+    EXPECT_EQ(manager->bytesDownloaded(), manager->downloadSize());
+    // Three pieces, the whole file twice more.
+    EXPECT_EQ(http->RangedCalls().size(), 9u);
+}
+
+// A second check joins through the verifier list; it sees every file, fresh or resumed.
+class RefuseFirstLook final : public KarvoSDK::StagedFileVerifier {
+public:
+    std::vector<std::string> seen;
+    engine::Routine Verify(KarvoSDK::FileSystem& fs, Karvo::FileItem item, KarvoSDK::FileLocator staged,
+                           std::shared_ptr<KarvoSDK::OutPara<std::string>> problem) override {
+        auto ok = std::make_shared<KarvoSDK::OutPara<bool>>();
+        size_t bytes = 0;
+        co_await ReadInBlocks(
+            fs, staged, [&](std::span<const uint8_t> b) { bytes += b.size(); }, ok);
+        seen.push_back(item.name + ":" + std::to_string(bytes));
+        if (!ok->para || seen.size() == 1) problem->para = "the sum of " + item.name + " is not the signed one";
+    }
+};
+
+TEST_F(DownloadPhaseTest, AnAddedVerifierRefusesAStagedFileLikeAHashMismatch) {
+    Serve({{"a", Bytes(kPiece + 1)}, {"b", "bee"}});
+    auto verifier = std::make_shared<RefuseFirstLook>();
+    manager->AddStagedFileVerifier(verifier);
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_THAT(verifier->seen, ElementsAre("a:65537", "a:65537", "b:3"));
+    EXPECT_EQ(manager->numberOfFailedRequests(), 1);
+    EXPECT_THAT(manager->lastFailedRequest().reason, ::testing::HasSubstr("is not the signed one"));
+}
+
+// The n-th repeat of a failing request waits first * 2^(n-1) seconds, at most max.
+TEST_F(DownloadPhaseTest, RepeatsOfAFailingRequestBackOffOnTheEngineClock) {
+    Serve({{"a", "alpha"}});
+    manager->SetRetryDelays(0.05, 0.2);
+    std::vector<double> listAt, pieceAt;
+    http->script = [&](const HttpCall& call, size_t) -> std::optional<HttpAnswer> {
+        auto& times = call.ranged ? pieceAt : listAt;
+        times.push_back(eng->time().realtimeSinceStartup());
+        if (times.size() <= 5) return HttpAnswer{true, "503 Service Unavailable", {}};
+        return std::nullopt;
+    };
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    const double waits[] = {0.05, 0.1, 0.2, 0.2, 0.2};
+    for (const auto* times : {&listAt, &pieceAt}) {
+        ASSERT_EQ(times->size(), 6u);
+        for (size_t n = 1; n < times->size(); ++n) {
+            SCOPED_TRACE(n);
+            const double gap = (*times)[n] - (*times)[n - 1];
+            EXPECT_GE(gap, waits[n - 1] - 1e-9);
+            EXPECT_LT(gap, waits[n - 1] + 0.1);  // and not much later: a few frames
+        }
+    }
+    EXPECT_EQ(manager->numberOfFailedRequests(), 10);
+}
+
+// An apply killed after its copies and before the list: a Strict check finds every file right
+// and writes the list that describes them, under the apply flag.
+TEST_F(DownloadPhaseTest, AStrictCheckThatFindsTheOverlayRightRewritesAListThatIsWrong) {
+    const std::vector<Content> files = {{"a", "alpha"}, {"b", "beta"}};
+    Serve(files);
+    for (const char* list : {"", "a/5/00000000000000000000000000000000\r\n", "garbage"}) {
+        SCOPED_TRACE(list);
+        Overlay(files);
+        if (*list) {
+            dir.Write("data/download/_list", list);
+        } else {
+            std::filesystem::remove(OverlayPath("_list"));
+        }
+        events.clear();
+        manager->SetVerifyMode(VerifyMode::Strict);
+        manager->StartDownloadUpdate(kBase);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(events.back(), "DownloadUptodate");
+        EXPECT_EQ(OverlayFiles(), Expected(files));
+        EXPECT_FALSE(Exists(OverlayPath(".apply")));
+    }
+}
+
+}  // namespace
+}  // namespace testing_support

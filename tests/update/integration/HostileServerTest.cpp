@@ -124,6 +124,16 @@ TEST(UpdateAddressTest, RefusedAddressesAndSettingsExitWith2NamingTheRule) {
         EXPECT_EQ(child.Wait(10s), 2) << c.url << " " << c.settings;
         EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr(c.message)) << c.url << " " << c.settings;
     }
+    // A package that is not a zip would read as one without content: refused.
+    WriteBytes(dir / "damaged.apk", "PK\x03\x04 this is no zip archive");
+    std::filesystem::remove(dir / "stderr.txt");
+    {
+        CorvaneProcess child(
+            {"update", "--url", "http://127.0.0.1:1/v1", "--data-dir", dir / "data", "--package", dir / "damaged.apk"},
+            dir / "stderr.txt");
+        EXPECT_EQ(child.Wait(10s), 2);
+        EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr("damaged.apk\" cannot be read"));
+    }
     // Plain http off loopback is allowed with the development setting: the run gets as far as
     // the network (and fails there, not on the address).
     std::filesystem::remove(dir / "stderr.txt");

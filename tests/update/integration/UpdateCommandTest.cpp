@@ -104,6 +104,7 @@ TEST_F(UpdateCommandTest, AStagedFileCorruptedBetweenRunsIsReportedByAStrictAppl
     WriteBytes(dir / "data/update/a.bin.update", staged);
     std::filesystem::remove(dir / "stderr.txt");
     EXPECT_EQ(Update({"--verbose"}), 0) << Stderr();
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("an earlier apply did not finish (download/.apply is there)"));
     EXPECT_THAT(Stderr(), ::testing::HasSubstr("apply failed (file corrupted)"));
     EXPECT_TRUE(HoldsExactly(dir / "data/download", files));
 }
