@@ -115,6 +115,11 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
                   [](const std::shared_ptr<Object>& target, std::optional<bool> complete) {
                       return TweenManager::Instance().Kill(target.get(), complete.value_or(false));
                   })
+        .Function("Kill",
+                  [](const TransformHandle& target, std::optional<bool> complete) {
+                      // A transform's tweens are its scene object's.
+                      return TweenManager::Instance().Kill(target.object.get(), complete.value_or(false));
+                  })
         .Function(
             "KillAll",
             [](std::optional<bool> complete) { return TweenManager::Instance().KillAll(complete.value_or(false)); })

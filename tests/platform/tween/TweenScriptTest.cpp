@@ -151,4 +151,7 @@ TEST_F(TweenScriptTest, VectorsColoursAndTransformsServeAsEndsTargetsAndTweenedV
     EXPECT_EQ(Text("return tostring(aim)"), "(6.00, 0.00, -6.00)");
     EXPECT_EQ(Text("return tint:ToHex()"), "#FFFFFFFF");
     EXPECT_EQ(Text("return label"), "Level ten!");
+    Run("TweenManager.Scale(box.transform, Vector3.New(1, 1, 1), 1)");
+    EXPECT_EQ(Number("return TweenManager.Kill(box.transform, true)"), 1);
+    EXPECT_EQ(box->transform().localScale, (Vec3{1, 1, 1}));
 }
