@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   clang libclang-rt-14-dev clang-format
   nginx-light aria2 zip unzip openssl curl libspdlog-dev
+  python3
 )
 
 missing=()
