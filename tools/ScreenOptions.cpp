@@ -14,6 +14,7 @@
 #include "platform/engine/render/SdlAudioDevice.h"
 #include "platform/engine/render/Window.h"
 #include "res/debug/ResDebuger.h"
+#include "res/facade/ResourceManager.h"
 #include "ui/AlterErrorLogOnGUIMyTools.h"
 
 namespace corvane::tools {
@@ -26,14 +27,23 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            w <= engine::render::ScreenRenderer::kMaxSide && h <= engine::render::ScreenRenderer::kMaxSide;
 }
 
-// Draws the log console while it is shown; the ` key shows and hides it.
+// Draws the log console while it is shown; the ` key shows and hides it, F1 the resource
+// debugger (through the resource facade, as the game would).
 class ConsoleToggle : public engine::Component {
 public:
     void Update() override {
-        if (engine::Engine::Current().input().GetKeyDown(engine::KeyCode::BackQuote))
+        auto& input = engine::Engine::Current().input();
+        if (input.GetKeyDown(engine::KeyCode::BackQuote))
             com::Log::plugin::IDebug::ShowLogUI(!com::Log::plugin::IDebug::bShowLog);
+        if (input.GetKeyDown(engine::KeyCode::F1)) {
+            resourcesShown_ = !resourcesShown_;
+            com::tolva::plugin::res::ResourceManager::Singleton().ShowDebuger(resourcesShown_);
+        }
     }
     void OnGUI() override { com::Log::plugin::IDebug::OnShow(); }
+
+private:
+    bool resourcesShown_ = false;
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The immediate-mode overlays as the software surface draws them: the error overlay's red
-// entries and the log console's text.
+// entries, the log console's text and the resource debugger's view.
 #include <gtest/gtest.h>
 
 #include "log/IDebug.h"
 #include "log/LogSystem.h"
 #include "platform/engine/render/ScreenRenderer.h"
+#include "res/debug/ResDebuger.h"
 #include "tests/log/LogFixture.h"
 #include "tests/platform/render/Png.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -79,4 +80,19 @@ TEST_F(ConsoleDrawingTest, TheConsoleShowsTheLinesLoggedSoFar) {
         inLine = ink;
     }
     EXPECT_EQ(rows, 3);
+}
+
+TEST_F(RenderTest, TheResourceDebuggerDrawsItsBoxAndMainViewOnScreen) {
+    auto* debuger = com::tolva::plugin::res::ResDebuger::GetInstance();
+    Png hidden = Shot("hidden.png");
+    EXPECT_EQ(hidden.Count(0, 0, kWidth, kHeight, [](const Png::Pixel& p) { return !render_test::Black(p); }), 0);
+    debuger->Show(true);
+    Png shown = Shot("shown.png");
+    auto lit = [](const Png::Pixel& p) { return !render_test::Black(p); };
+    // The box at (90, 25), 600 x 300, reaches past this 400 x 300 screen; nothing is left of it.
+    EXPECT_EQ(shown.Count(0, 0, 90, kHeight, lit), 0);
+    EXPECT_EQ(shown.Count(0, 0, kWidth, 25, lit), 0);
+    EXPECT_EQ(shown.Count(90, 25, kWidth - 90, kHeight - 25, lit), (kWidth - 90) * (kHeight - 25));
+    // "All UsedAssetBundle count : 0" in light text at (100, 150).
+    EXPECT_GT(shown.Count(100, 150, 300, 20, render_test::Ink), 50);
 }
