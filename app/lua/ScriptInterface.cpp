@@ -42,6 +42,7 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     BindDateTime(classes);
     BindFile(classes);
     BindTextList(classes);
+    BindIntList(classes);
     BindDropdownOption(classes);
     BindOptionList(classes);
     BindSceneObjectList(classes);

@@ -28,6 +28,7 @@ void BindImage(ClassRegistry& classes);
 void BindInput(ClassRegistry& classes);
 void BindInputField(ClassRegistry& classes);
 void BindInputSubmitEvent(ClassRegistry& classes);
+void BindIntList(ClassRegistry& classes);
 void BindKeyCode(ClassRegistry& classes);
 void BindObject(ClassRegistry& classes);
 void BindObjectTemplate(ClassRegistry& classes);

@@ -66,7 +66,9 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) RebuildGraphics();  // a nested canvas is rebuilt with its root
+    if (!isRootCanvas()) return;  // a nested canvas is rebuilt with its root
+    willRender.Invoke();
+    RebuildGraphics();
 }
 
 void Canvas::ReadFields(const ComponentFields& f) { sortOrder = f.Get<int>("sortOrder", sortOrder); }

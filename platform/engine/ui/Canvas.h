@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 
 namespace engine::ui {
 
@@ -14,6 +15,9 @@ class Graphic;
 class Canvas : public Component {
 public:
     int sortOrder = 0;
+    // Raised once a frame for a root canvas, just before it rebuilds its dirty graphics: the
+    // last moment to change what it draws this frame.
+    Event<> willRender;
 
     // No canvas above it in the hierarchy.
     bool isRootCanvas() const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lua/BuildConfigMapConverter.h"
 #include "app/sound/SoundManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/assets/AudioClip.h"
@@ -10,7 +11,9 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/NullAudioDevice.h"
+#include "platform/engine/ui/DropdownOption.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/lua/ClassBuilder.h"
 #include "platform/lua/LuaState.h"
 #include "tests/app/bootstrap/BootstrapFixture.h"
 
@@ -48,7 +51,7 @@ struct Case {
 // Names and placement: every kind is a global class table that GetType finds.
 const char* kEveryName[] = {
     // language library
-    "DateTime", "File", "TextList", "DropdownOption", "OptionList", "SceneObjectList",
+    "DateTime", "File", "TextList", "IntList", "DropdownOption", "OptionList", "SceneObjectList",
     // engine core
     "Object", "Component", "Transform", "RectTransform", "RectUtility", "Rect", "Vector2", "Vector3", "Vector4",
     "Quaternion", "Color", "SceneObject", "Camera", "AudioSource", "AudioClip", "AudioType", "Application", "Time",
@@ -369,4 +372,73 @@ TEST_F(ScriptInterfaceTest, AScriptQuitRunsTheQuitEventAndEndsTheLoop) {
     EXPECT_TRUE(eng->quitRequested());
     eng->RaiseQuit();  // what the run loop does after the frame in which Quit was asked for
     EXPECT_THAT(Traces(), ::testing::Contains("Quit"));
+}
+
+namespace {
+
+// Host members taking each callback kind no bound class happens to take, so a script function
+// can be shown to arrive as each of them.
+struct CallbackProbe {};
+
+}  // namespace
+
+TEST_F(ScriptInterfaceTest, EveryCallbackKindTakesAScriptFunction) {
+    using engine::Object;
+    using engine::SceneObject;
+    auto go = SceneObject::Create("Probe");
+    Lua()
+        .classes()
+        .Class<CallbackProbe>("CallbackProbe")
+        .Function("Action", [](std::function<void()> f) { f(); })
+        .Function("Int", [](std::function<void(int)> f) { f(7); })
+        .Function("Bool", [](std::function<void(bool)> f) { f(true); })
+        .Function("Text", [](std::function<void(const std::string&)> f) { f("seven"); })
+        .Function("Object", [go](std::function<void(std::shared_ptr<Object>)> f) { f(go); })
+        .Function("SceneObject", [go](std::function<void(std::shared_ptr<SceneObject>)> f) { f(go); })
+        .Function("Option",
+                  [](std::function<void(engine::ui::DropdownOption)> f) {
+                      f({"opt", ""});
+                  })
+        .Function("Objects",
+                  [go](std::function<void(std::vector<std::shared_ptr<Object>>)> f) {
+                      f({go, go});
+                  })
+        .Function("Map",
+                  [](std::function<void(Pevrin::BuildConfigMapPtr)> f) {
+                      f(std::make_shared<Pevrin::BuildConfigMap>(Pevrin::BuildConfigMap{{"resVer", "4"}}));
+                  })
+        .Function("IntText", [](std::function<void(int, const std::string&)> f) { f(3, "x"); })
+        .Function("Check", [](std::function<bool()> f) { return f(); })
+        .Function("IntToInt", [](std::function<int(int)> f) { return f(20); });
+    Run(R"lua(
+      local got = {}
+      local function put(v) got[#got + 1] = tostring(v) end
+      CallbackProbe.Action(function() put("none") end)
+      CallbackProbe.Int(put) CallbackProbe.Bool(put) CallbackProbe.Text(put)
+      CallbackProbe.Object(function(o) put(o.name) end) CallbackProbe.SceneObject(function(o) put(o.name) end)
+      CallbackProbe.Option(function(o) put(o.text) end)
+      CallbackProbe.Objects(function(list) put(#list) end)
+      CallbackProbe.Map(function(m) put(m.resVer) end)
+      CallbackProbe.IntText(function(i, s) put(i .. s) end)
+      put(CallbackProbe.Check(function() return false end)) put(CallbackProbe.IntToInt(function(i) return i * 2 end))
+      assert(table.concat(got, ",") == "none,7,true,seven,Probe,Probe,opt,2,4,3x,false,40", table.concat(got, ","))
+
+      -- Predicates and comparisons over integers (and, above, texts, options, scene objects).
+      local ints = IntList.New({5, 2, 9})
+      ints:Sort(function(a, b) return a - b end)
+      assert(table.concat(ints:ToArray(), ",") == "2,5,9" and ints:Find(function(i) return i > 4 end) == 5)
+
+      -- Audio clip sample reading and seeking.
+      local seekTo, asked
+      local clip = AudioClip.Create("tone", 4, 2, 8000, function(n) asked = n return {0.5, -2, 1} end,
+                                    function(pos) seekTo = pos end)
+      assert(seekTo == 0 and asked == 8 and clip.channels == 2 and clip.samples == 4 and clip.frequency == 8000)
+      expectError(function() AudioClip.Create("x", -1, 1, 8000, function() return {} end) end, "frames")
+
+      -- Canvas rendering: once a frame, before the canvas rebuilds.
+      local canvas = component("Canvas", "Rendered")
+      renders = 0 canvas:AddWillRender(function() renders = renders + 1 end))lua",
+        "callback kinds");
+    Frames(3);
+    Run("assert(renders == 3, renders)", "canvas renders");
 }
