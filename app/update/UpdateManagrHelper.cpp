@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <stdexcept>
 
 #include "app/bootstrap/AppClientDefineConst.h"
 #include "app/bridge/Util.h"
@@ -548,6 +549,29 @@ void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) 
     }
 }
 
+UpdateManagrHelper::VersionAnswer UpdateManagrHelper::ParseVersionAnswer(const std::string& text,
+                                                                         const std::string& stored,
+                                                                         const std::string& contentUrl) {
+    const auto json = nlohmann::json::parse(text);  // throws, naming the position
+    if (!json.is_object()) throw std::runtime_error("the answer is not a JSON object");
+    auto textMember = [&json](const char* name, const std::string& fallback) {
+        if (!json.contains(name)) return fallback;
+        if (!json.at(name).is_string()) throw std::runtime_error(std::string("\"") + name + "\" is not a text");
+        return json.at(name).get<std::string>();
+    };
+    VersionAnswer answer;
+    answer.currentVersion = textMember("currentVersion", "");
+    answer.parentVersion = textMember("parentVersion", stored);
+    answer.url = textMember("url", contentUrl);
+    if (json.contains("needUpdates")) {
+        if (!json.at("needUpdates").is_boolean()) throw std::runtime_error("\"needUpdates\" is not true or false");
+        answer.needUpdates = json.at("needUpdates").get<bool>();
+    } else {
+        answer.needUpdates = answer.currentVersion != stored;
+    }
+    return answer;
+}
+
 std::string UpdateManagrHelper::GetVersionUrl() {
     std::string base = settings.versionCheckUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -575,11 +599,11 @@ void UpdateManagrHelper::CurrentVersionCheck(VersionCheckCallback callback) {
             return;
         }
         try {
-            const auto answer = nlohmann::json::parse(request->text());
-            const std::string current = answer.value("currentVersion", std::string());
-            const std::string parent = answer.value("parentVersion", stored);
-            const bool need = answer.contains("needUpdates") ? answer.at("needUpdates").get<bool>() : current != stored;
-            const std::string base = answer.value("url", settings.contentUrl);
+            const VersionAnswer answer = ParseVersionAnswer(request->text(), stored, settings.contentUrl);
+            const std::string& current = answer.currentVersion;
+            const std::string& parent = answer.parentVersion;
+            const bool need = answer.needUpdates;
+            const std::string& base = answer.url;
             if (need && !HotUpdateSettings::IsAcceptedAddress(base, settings.allowInsecureContent)) {
                 LevelPrint::ErrorMsg("version check " + url + " names the content address \"" + base +
                                      "\", which is not https:// (or loopback); no update");

@@ -102,6 +102,17 @@ public:
     static void CurrentVersionCheck(VersionCheckCallback callback);
     static std::string GetVersionUrl();
 
+    // The version check's answer: a JSON object with the texts "currentVersion",
+    // "parentVersion" and "url" and the bool "needUpdates". A missing member takes its default
+    // (parent: `stored`; url: `contentUrl`; needUpdates: whether current differs from
+    // `stored`). Throws std::exception naming the fault for anything else.
+    struct VersionAnswer {
+        std::string currentVersion, parentVersion, url;
+        bool needUpdates = false;
+    };
+    static VersionAnswer ParseVersionAnswer(const std::string& text, const std::string& stored,
+                                            const std::string& contentUrl);
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;

@@ -1,5 +1,7 @@
 #include "platform/engine/assets/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -53,7 +55,10 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& path, std::span<const ui
         const size_t p = i * width;
         if (isFloat) {
             uint32_t raw = Le(data, p, 4);
-            std::memcpy(&samples[i], &raw, 4);
+            float v;
+            std::memcpy(&v, &raw, 4);
+            // Float files may hold values past full scale, or NaN: kept to the clip's range.
+            samples[i] = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
         } else if (bits == 8) {
             samples[i] = (float(data[p]) - 128.0f) / 128.0f;
         } else {
