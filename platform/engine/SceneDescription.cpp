@@ -18,7 +18,8 @@ void CheckObject(const nlohmann::json& o, const std::string& where) {
                 throw std::runtime_error(here + ": every component needs a \"type\" text");
     }
     for (const char* vec : {"position", "rotation", "scale"})
-        if (o.contains(vec) && (!o[vec].is_array() || o[vec].size() != 3))
+        if (o.contains(vec) && (!o[vec].is_array() || o[vec].size() != 3 || !o[vec][0].is_number() ||
+                                !o[vec][1].is_number() || !o[vec][2].is_number()))
             throw std::runtime_error(here + ": \"" + vec + "\" must be an array of three numbers");
     if (o.contains("children")) {
         if (!o["children"].is_array()) throw std::runtime_error(here + ": \"children\" must be an array");
@@ -31,7 +32,7 @@ void CheckObject(const nlohmann::json& o, const std::string& where) {
 SceneDescription SceneDescription::FromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw std::runtime_error("scene: the description must be a JSON object");
     SceneDescription d;
-    d.name = j.value("name", std::string());
+    if (j.contains("name") && j["name"].is_string()) d.name = j["name"].get<std::string>();
     if (d.name.empty()) throw std::runtime_error("scene: the description needs a \"name\"");
     if (j.contains("objects")) {
         if (!j["objects"].is_array()) throw std::runtime_error("scene " + d.name + ": \"objects\" must be an array");
@@ -45,7 +46,7 @@ SceneDescription SceneDescription::Parse(const std::string& text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
         throw std::runtime_error(std::string("scene: not valid JSON: ") + e.what());
     }
     return FromJson(j);

@@ -59,7 +59,7 @@ void CheckBuildConfig(const std::string& file, std::string& appVer, std::string&
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(engine::io::File::ReadAllText(file));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
         throw std::runtime_error(file + ": the build configuration is not valid JSON: " + e.what());
     }
     for (const char* key : {"appVer", "resVer"})

@@ -46,7 +46,7 @@ PackDescription PackDescription::Parse(const std::string& text, const std::strin
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range
         throw std::runtime_error(file + ": not valid JSON: " + e.what());
     }
     if (!j.is_object()) throw std::runtime_error(file + ": must be a JSON object");

@@ -13,7 +13,7 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& path, c
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range
         throw std::runtime_error("template " + path + ": not valid JSON: " + e.what());
     }
     // The scene checks cover one object as well as a scene's list of them.

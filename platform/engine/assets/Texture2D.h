@@ -14,6 +14,10 @@ public:
     Texture2D(std::string path, int width, int height, std::vector<uint8_t> rgba)
         : Asset(std::move(path), AssetKind::Texture), width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+    // Larger images are refused before decoding.
+    static constexpr int kMaxSide = 8192;
+    static constexpr int64_t kMaxPixels = int64_t(8192) * 4096;
+
     // Throws std::runtime_error naming the path and the fault.
     static std::shared_ptr<Texture2D> Decode(const std::string& path, std::span<const uint8_t> bytes);
 
