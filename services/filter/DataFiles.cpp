@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef CORVANE_DATA_FROM_BIN
+#define CORVANE_DATA_FROM_BIN "../share/corvane"
+#endif
+
 namespace corvane::services {
 
 namespace fs = std::filesystem;
@@ -15,13 +19,10 @@ std::vector<std::string> DataFileCandidates(const std::string& relative) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path dir = exe.parent_path();
-        out.push_back((dir.parent_path() / "share" / "corvane" / relative).string());
-        for (int up = 0; up < 5 && !dir.empty(); ++up) {
-            out.push_back((dir / "data" / relative).string());
-            if (dir == dir.parent_path()) break;
-            dir = dir.parent_path();
-        }
+        const fs::path dir = exe.parent_path();
+        out.push_back((dir / CORVANE_DATA_FROM_BIN / relative).lexically_normal().string());
+        out.push_back((dir / "data" / relative).string());
+        out.push_back((dir.parent_path() / "data" / relative).string());
     }
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Where the host's own data files (the default word lists) are found: under the folder named
-// by the CORVANE_DATA_DIR environment variable, else in a "data" folder beside the running
-// program or in one of its parent folders (a build tree inside the source tree), else in
-// "share/corvane" next to the program's folder (an installed layout).
+// Where the host's own data files (the default word lists) are found, in this order: under the
+// folder named by the CORVANE_DATA_DIR environment variable; under the installed data folder
+// relative to the running program (<prefix>/bin/corvane reads <prefix>/share/corvane); under a
+// "data" folder beside the program or one folder up (a build folder holds a copy of data/,
+// with the test programs one folder below it). Nothing depends on the working directory.
 #include <optional>
 #include <string>
 #include <vector>

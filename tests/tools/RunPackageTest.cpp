@@ -111,11 +111,12 @@ TEST(RunPackage, TenFastRunsOfTheMinimalExamplePrintTheSameLog) {
     std::string first;
     for (int i = 0; i < 10; ++i) {
         std::filesystem::remove_all(dir / "data");
-        Child run({Binary(), "run", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--consent",
-                   "accept", "--fast", "--frames", "30"});
+        Child run({Binary(), "run", "--package", dir / "out/game.apk", "--settings", example + "/settings.json",
+                   "--data-dir", dir / "data", "--consent", "accept", "--fast", "--frames", "30"});
         run.CloseInput();
         run.ReadToEnd();
         ASSERT_EQ(run.Wait(), 0) << run.transcript;
+        ASSERT_EQ(run.transcript.find("[Error]"), std::string::npos) << run.transcript;
         const std::string log = std::regex_replace(run.transcript, timestamp, "[time]");
         if (i == 0) {
             first = log;

@@ -10,6 +10,8 @@ local function out(s) print("demo: " .. s) end
 
 function Game.OnInitOK()
     out("OnInitOK")
+    local _, filtered = WordFilter.filter("来赌场玩")  -- the host's default word list
+    out("word filter: " .. filtered)
     local rm = AppMainManager.Instance.m_ResMgr
     local snd = AppMainManager.Instance.m_SoundMgr
     Pevrin.Util.LoadBuildConfig("Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt", function(map)
