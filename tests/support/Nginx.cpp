@@ -121,6 +121,7 @@ std::string Nginx::WriteConfig(int port) const {
         return path;
     }
     conf += "    root " + options_.root + ";\n";
+    conf += options_.serverConfig;
     if (std::filesystem::exists(kEchoModule))
         conf +=
             "    location = /echo { echo_read_request_body; echo -n $request_body; }\n"

@@ -24,6 +24,8 @@ struct NginxOptions {
     // whatever the origin does later; "_list", "_sums" and "_sums.sig" are passed through
     // uncached, as docs/deploying.md asks of a CDN. `root` is then unused.
     std::string cachingEdgeFor;
+    // More directives for the server block (locations, returns), as nginx reads them.
+    std::string serverConfig;
 };
 
 class Nginx {

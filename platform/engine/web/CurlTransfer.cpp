@@ -203,19 +203,21 @@ WebResponse CurlTransfer::Finish(CURLcode code) {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     r.code = status;
+    const bool ok = code == CURLE_OK || errorBodyCut_;
+    const std::string failure = ok ? std::string() : FailureText(code);
     r.headers = std::move(headers_);
     r.body = std::move(body_);
-    if (code == CURLE_OK || errorBodyCut_) {
+    if (ok) {
         r.result = status >= 400 ? WebResult::ProtocolError : WebResult::Success;
         if (status >= 400) r.error = StatusErrorText(statusLine_, status);
     } else if (bodyTooLarge_ || headersTooLarge_ || code == CURLE_BAD_CONTENT_ENCODING) {
         r.result = WebResult::DataProcessingError;
-        r.error = FailureText(code);
+        r.error = failure;
         r.body.clear();
     } else {
         r.result = WebResult::ConnectionError;
-        r.error = FailureText(code);
-        if (code == CURLE_WRITE_ERROR) r.body.clear();
+        r.error = failure;
+        r.body.clear();
     }
     return r;
 }
@@ -227,9 +229,9 @@ std::string CurlTransfer::FailureText(CURLcode code) const {
                " bytes of headers";
     std::string refused = refusedRedirect_;
     if (refused.empty() && code == CURLE_UNSUPPORTED_PROTOCOL) {
-        char* target = nullptr;
-        curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &target);
-        if (target != nullptr) refused = target;
+        // curl refused to follow the last answer's Location to a scheme it may not use.
+        auto location = headers_.find("Location");
+        if (location != headers_.end()) refused = location->second;
     }
     if (!refused.empty())
         return "The answer from '" + request_.url + "' redirects to '" + refused +

@@ -113,6 +113,20 @@ TEST_F(UpdateCommandTest, AnUnreachableServerEndsWithExitCode3) {
     url = "http://127.0.0.1:" + std::to_string(Nginx::FreePort()) + "/v1";
     EXPECT_EQ(Update({}), 3);
     EXPECT_THAT(Stderr(), ::testing::HasSubstr("gave up after 101 failed requests"));
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("Cannot connect to destination host"));
+}
+
+// Without --verbose the last line says why the run gave up, naming the address once.
+TEST_F(UpdateCommandTest, GivingUpSaysWhyWithoutVerbose) {
+    std::filesystem::create_directories(dir / "www");
+    Nginx nginx(dir / "www");
+    url = nginx.baseUrl() + "/missing";
+    EXPECT_EQ(Update({}), 3);
+    const std::string err = Stderr();
+    const std::string last = err.substr(err.rfind("corvane update: "));
+    EXPECT_THAT(last, ::testing::HasSubstr("the last: GET " + url + "/_list: 404 Not Found"));
+    EXPECT_EQ(last.find(url), last.rfind(url)) << last;
+    EXPECT_THAT(err, ::testing::Not(::testing::HasSubstr("[Warning]")));
 }
 
 }  // namespace
