@@ -72,7 +72,7 @@ void Sequence::Render(double from, double to, bool jump) {
         Tween& t = *p.tween;
         if (!t.TargetAlive()) return;
         if (!t.hasStarted() && p.start > reach + kTimeEpsilon) return;  // not reached yet
-        t.Goto(std::clamp(to - p.start, 0.0, t.fullDuration()));
+        t.Goto(to - p.start);  // clamped by the part, which notes having been passed by
     };
     // Forwards in start order, backwards in reverse, so parts on one value chain correctly.
     if (forward)

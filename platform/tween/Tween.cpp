@@ -96,9 +96,11 @@ void Tween::Goto(double target) {
     // A finished tween inside a sequence can still be moved: the sequence replays it.
     if (killed_ || (complete_ && !inSequence_)) return;
     const double full = fullDuration();
+    const int cameFrom = outside_;
+    outside_ = target < -kEpsilon ? -1 : target > full + kEpsilon ? 1 : 0;
     target = std::clamp(target, 0.0, full);
     if (target >= full - kEpsilon) target = full;
-    if (begun_ && target == position_) return;
+    if (begun_ && target == position_ && (cameFrom == 0 || cameFrom == outside_)) return;
     const double previous = position_;
     position_ = target;
     if (target < previous) complete_ = false;  // moved back from its end (a sequence rewinding)
@@ -116,18 +118,21 @@ void Tween::Goto(double target) {
         if (onStart_) onStart_();
         if (killed_) return;
     }
-    GotoLoops(previous, rel, justBegun);
+    GotoLoops(previous, rel, justBegun, cameFrom);
 }
 
-void Tween::GotoLoops(double previous, double rel, bool justBegun) {
+void Tween::GotoLoops(double previous, double rel, bool justBegun, int cameFrom) {
     const LoopPoint from = At(std::max(previous - delay_, 0.0));
     const LoopPoint to = At(rel);
-    if (!justBegun && position_ < previous) {
+    if (!justBegun && (position_ < previous || cameFrom == 1)) {
         // Backwards (a sequence playing back): straight there, no callbacks of this tween.
-        Render(PlayTime(from), PlayTime(to), from.loop != to.loop);
+        double fromTime = PlayTime(from);
+        const double toTime = PlayTime(to);
+        if (cameFrom == 1) fromTime = fromTime > 0 ? duration_ + 1 : -1;  // from beyond the end, on its side
+        Render(fromTime, toTime, from.loop != to.loop);
         return;
     }
-    double fromTime = justBegun ? -1 : PlayTime(from);
+    double fromTime = justBegun || cameFrom == -1 ? -1 : PlayTime(from);
     int loop = justBegun ? 0 : from.loop;
     while (loop < to.loop) {
         Render(fromTime, PlayTime({loop, duration_}), false);

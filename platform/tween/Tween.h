@@ -112,7 +112,7 @@ private:
     int EffectiveLoops() const;
     LoopPoint At(double rel) const;
     double PlayTime(const LoopPoint& p) const;
-    void GotoLoops(double previous, double rel, bool justBegun);
+    void GotoLoops(double previous, double rel, bool justBegun, int cameFrom);
     void Finish();
 
     double duration_;
@@ -132,6 +132,9 @@ private:
     bool complete_ = false;
     bool killed_ = false;
     bool inSequence_ = false;
+    // Where the last Goto asked for: -1 before the start, 1 past the end (a sequence playing
+    // on beyond this part), 0 within. Coming back from outside passes the edge's callbacks again.
+    int outside_ = 0;
 
     std::function<void()> onStart_, onUpdate_, onComplete_, onKill_;
     std::function<void(int)> onStepComplete_;

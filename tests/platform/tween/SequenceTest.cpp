@@ -168,3 +168,37 @@ TEST_F(SequenceTest, KillCompleteJumpsToTheEndRunningWhatWasLeft) {
     Run(10);
     EXPECT_EQ(calls.seen.size(), 2u);
 }
+
+TEST_F(SequenceTest, ASequenceCanBeAPartOfAnotherAndLoopWithIt) {
+    auto a = SceneObject::Create("A");
+    auto inner = TweenManager::NewSequence();
+    inner->Append(TweenManager::LocalMove(a, {30, 0, 0}, 0.5)).AppendCallback(calls.Note("inner"));
+    auto outer = TweenManager::NewSequence();
+    outer->Append(inner).Append(TweenManager::LocalMove(a, {60, 0, 0}, 0.5)).SetLoops(2, LoopType::Yoyo);
+    EXPECT_EQ(manager().ActiveCount(), 1u);
+    Run(30);
+    EXPECT_EQ(a->transform().localPosition.x, 30);
+    Run(30);
+    EXPECT_EQ(a->transform().localPosition.x, 60);
+    Run(45);  // going back: through the second move, then a quarter of the way back in the first
+    EXPECT_NEAR(a->transform().localPosition.x, 15, 1e-3);
+    Run(15);
+    EXPECT_TRUE(outer->isComplete());
+    EXPECT_EQ(a->transform().localPosition.x, 0);
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"inner@30", "inner@90"}));
+}
+
+TEST_F(SequenceTest, APartsCallbacksAtItsEdgesRunEachTimeTheOuterPlayHeadPassesThem) {
+    auto a = SceneObject::Create("A");
+    auto inner = TweenManager::NewSequence();
+    inner->InsertCallback(0, calls.Note("start")).Append(TweenManager::LocalMove(a, {10, 0, 0}, 0.25));
+    inner->AppendCallback(calls.Note("end"));
+    auto outer = TweenManager::NewSequence();
+    outer->Insert(0.25, inner).AppendInterval(0.25).SetLoops(3, LoopType::Yoyo);  // 0.75 s a loop
+    Run(135);
+    EXPECT_TRUE(outer->isComplete());
+    // Forwards at 0.25 and 0.5 s, backwards at 1.0 and 1.25 s, forwards at 1.75 and 2.0 s.
+    EXPECT_EQ(calls.seen,
+              (std::vector<std::string>{"start@15", "end@30", "end@60", "start@75", "start@105", "end@120"}));
+    EXPECT_EQ(a->transform().localPosition.x, 10);
+}
