@@ -111,6 +111,14 @@ TEST(Cli, EveryUsageErrorOfEveryCommandExits2WithAMessageNamingIt) {
         // keygen
         {"keygen", 2, {"corvane keygen:", "--output"}},
         {"keygen -o " + dir / "key" + " --bits 4096", 2, {"--bits"}},
+        // new, check, api
+        {"new", 2, {"corvane new:", "name"}},
+        {"new a b", 2, {"corvane new:", "b"}},
+        {"check", 2, {"corvane check:", "source"}},
+        {"check /nonexistent/src", 2, {"/nonexistent/src"}},
+        {"chek " + src, 2, {"did you mean \"check\""}},
+        {"api --json --markdown", 2, {"corvane api:", "excludes"}},
+        {"api --bogus", 2, {"--bogus"}},
         // update
         {"update", 2, {"corvane update:", "--url"}},
         {"update --url http://127.0.0.1:1" + data + " --concurrency 0", 2, {"--concurrency"}},
