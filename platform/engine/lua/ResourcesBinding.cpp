@@ -1,6 +1,8 @@
 #include <memory>
+#include <string>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/lua/EngineBindings.h"
 #include "platform/lua/ClassBuilder.h"
@@ -11,7 +13,16 @@ namespace engine::lua {
 void BindResources(ClassRegistry& classes) {
     classes
         .Class<Resources>("Resources")
-        // A copy of a loaded object template (or of a scene object) under `parent`, or a root.
+        // The asset at `path` in any loaded bundle (paths ignore case), or nil. Loading the
+        // bundles is the resource manager's work; this finds what they hold.
+        .Function("Load",
+                  [](const std::string& path) -> std::shared_ptr<Object> {
+                      for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
+                          if (bundle->Contains(path)) return bundle->LoadAsset(path);
+                      return nullptr;
+                  })
+        // A new scene object tree from a loaded object template, under `parent` or as a root;
+        // nil for anything that is not a live template.
         .Function("Instantiate",
                   [](const std::shared_ptr<Object>& original, const std::shared_ptr<SceneObject>& parent) {
                       return Resources::Instantiate(original, parent.get());

@@ -72,6 +72,13 @@ const Case kCases[] = {
       File.WriteAllBytes(p, "a\0b") assert(#File.ReadAllBytes(p) == 3)
       File.Delete(p) assert(not File.Exists(p))
       expectError(function() File.ReadAllText(TEMP .. "/none.txt") end, "none.txt"))lua"},
+    {"DateTime", R"lua(
+      local d = DateTime.New(2024, 2, 28, 23, 59, 30)
+      assert(tostring(d:AddSeconds(60)) == "2024-02-29 00:00:30" and d.DayOfWeek == 3)
+      assert(DateTime.Compare(d, DateTime.MaxValue) < 0 and d == DateTime.New(2024, 2, 28, 23, 59, 30))
+      assert(DateTime.Now().year >= 2024 and DateTime.DaysInMonth(2023, 2) == 28)
+      expectError(function() DateTime.New(2023, 2, 29, 0, 0, 0) end, "2023-2-29 0:0:0 does not exist")
+      expectError(function() d.year = 1 end, "read-only"))lua"},
     {"TextList", R"lua(
       local l = TextList.New({"pear", "apple"}) l:Add("fig")
       assert(l.Count == 3 and l:Get(0) == "pear")
@@ -213,6 +220,7 @@ const Case kCases[] = {
       local a, b = Resources.Instantiate(TEMPLATE, nil), TEMPLATE:Instantiate(nil)
       assert(a.name == "Chest" and b.name == "Chest" and a ~= b and a:GetComponent("Text").text == "gold")
       assert(Resources.Instantiate(SceneObject.Create("NotATemplate"), nil) == nil)
+      assert(Resources.Load("Assets/Not/Loaded.txt") == nil)
       Resources.UnloadUnusedAssets())lua"},
     {"Canvas and CanvasGroup", R"lua(
       local canvas = component("Canvas", "Hud")
