@@ -94,6 +94,91 @@ std::vector<FileItem> UpdateManager::OverlayList(const std::vector<FileItem>& re
     return overlayList;
 }
 
+engine::Routine UpdateManager::VerifyKeptFiles(UpdateInfo plan, std::shared_ptr<OutPara<bool>> ended) {
+    ended->para = true;
+    const std::vector<FileLocator> retainedList = plan.GetRetainedList();
+    auto hash = std::make_shared<OutPara<std::string>>();
+    progress_ = 0;
+    Fire(EventId::VerifyLocalFilesBegin);
+    for (size_t i = 0; i < retainedList.size(); ++i) {
+        const FileLocator& kept = retainedList[i];
+        if (!FileExists(kept)) {
+            LogApplyError("the kept file " + LocationName(kept.location) + "/" + kept.filename + " is missing");
+            co_return Fail(EventId::ApplyFailed, kFileMissing);
+        }
+        co_await GetFileHashString(kept, hash);
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+        const FileItem* remote = plan.FindInRemoteList(kept.filename);
+        if (!remote || remote->hash != hash->para) {
+            LogApplyError("the kept file " + LocationName(kept.location) + "/" + kept.filename +
+                          " does not match the plan");
+            co_return Fail(EventId::ApplyFailed, kFileCorrupted);
+        }
+        progress_ =
+            Util::CalculateProgress(0, 1, static_cast<int64_t>(i + 1), static_cast<int64_t>(retainedList.size()));
+        co_await engine::NextFrame{};
+    }
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+    progress_ = 1;
+    Fire(EventId::VerifyLocalFilesEnd);
+    ended->para = false;
+}
+
+engine::Routine UpdateManager::ApplyPlannedFile(FileItem item, std::shared_ptr<OutPara<bool>> ended) {
+    ended->para = true;
+    const FileLocator staged = StagedFile(item.name);
+    const FileLocator overlay(Location::Download, item.name);
+    auto hash = std::make_shared<OutPara<std::string>>();
+    if (FileExists(staged)) {
+        if (verifyMode_ == VerifyMode::Strict) {
+            co_await GetFileHashString(staged, hash);
+            co_await WhilePaused();
+            if (Quitting()) co_return End(EventId::Quit);
+            if (hash->para != item.hash) {
+                LogApplyError("the staged file " + staged.filename + " does not match the plan");
+                co_return Fail(EventId::ApplyFailed, kFileCorrupted);
+            }
+        }
+        auto outcome = std::make_shared<OutPara<CopyOutcome>>();
+        co_await CopyStagedFile(staged, overlay, outcome);
+        switch (outcome->para) {
+            case CopyOutcome::Quit:
+                co_return End(EventId::Quit);
+            case CopyOutcome::Unreadable:
+                co_return Fail(EventId::ApplyFailed, kFileMissing);
+            case CopyOutcome::WriteError:
+                co_return Fail(EventId::ApplyFailed, kWriteError);
+            case CopyOutcome::Copied:
+                break;
+        }
+        if (verifyMode_ == VerifyMode::Strict) {
+            co_await GetFileHashString(overlay, hash);
+            co_await WhilePaused();
+            if (Quitting()) co_return End(EventId::Quit);
+            if (hash->para != item.hash) {
+                LogApplyError("the overlay copy of " + item.name + " does not match the plan");
+                co_return Fail(EventId::ApplyFailed, kWriteError);
+            }
+        }
+        FileDelete(staged);
+    } else if (FileExists(overlay) && FileLength(overlay) == item.size) {
+        // Copied by an earlier run that was interrupted, if its bytes are right.
+        co_await GetFileHashString(overlay, hash);
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+        if (hash->para != item.hash) {
+            LogApplyError(item.name + " is neither staged nor in the overlay as planned");
+            co_return Fail(EventId::ApplyFailed, kFileMissing);
+        }
+    } else {
+        LogApplyError(item.name + " is neither staged nor in the overlay");
+        co_return Fail(EventId::ApplyFailed, kFileMissing);
+    }
+    ended->para = false;
+}
+
 engine::Routine UpdateManager::ApplyUpdate() {
     Fire(EventId::ApplyCheck);
     std::optional<UpdateInfo> plan = Utility::LoadObjectFromFile<UpdateInfo>(*fileSystem_, infoFileLocator_);
@@ -103,35 +188,11 @@ engine::Routine UpdateManager::ApplyUpdate() {
 
     const std::vector<FileItem> downloadList = plan->GetDownloadList();
     const std::vector<FileLocator> retainedList = plan->GetRetainedList();
-    auto hash = std::make_shared<OutPara<std::string>>();
+    auto ended = std::make_shared<OutPara<bool>>();
 
-    // Kept files.
     if (verifyMode_ == VerifyMode::Strict && !retainedList.empty()) {
-        progress_ = 0;
-        Fire(EventId::VerifyLocalFilesBegin);
-        for (size_t i = 0; i < retainedList.size(); ++i) {
-            const FileLocator& kept = retainedList[i];
-            if (!FileExists(kept)) {
-                LogApplyError("the kept file " + LocationName(kept.location) + "/" + kept.filename + " is missing");
-                co_return Fail(EventId::ApplyFailed, kFileMissing);
-            }
-            co_await GetFileHashString(kept, hash);
-            co_await WhilePaused();
-            if (Quitting()) co_return End(EventId::Quit);
-            const FileItem* remote = plan->FindInRemoteList(kept.filename);
-            if (!remote || remote->hash != hash->para) {
-                LogApplyError("the kept file " + LocationName(kept.location) + "/" + kept.filename +
-                              " does not match the plan");
-                co_return Fail(EventId::ApplyFailed, kFileCorrupted);
-            }
-            progress_ =
-                Util::CalculateProgress(0, 1, static_cast<int64_t>(i + 1), static_cast<int64_t>(retainedList.size()));
-            co_await engine::NextFrame{};
-        }
-        co_await WhilePaused();
-        if (Quitting()) co_return End(EventId::Quit);
-        progress_ = 1;
-        Fire(EventId::VerifyLocalFilesEnd);
+        co_await VerifyKeptFiles(*plan, ended);
+        if (ended->para) co_return;
     }
 
     Fire(EventId::ApplyReady);
@@ -148,55 +209,9 @@ engine::Routine UpdateManager::ApplyUpdate() {
     progress_ = 0;
     Fire(EventId::PatchBegin);
 
-    auto outcome = std::make_shared<OutPara<CopyOutcome>>();
     for (size_t i = 0; i < downloadList.size(); ++i) {
-        const FileItem& item = downloadList[i];
-        const FileLocator staged = StagedFile(item.name);
-        const FileLocator overlay(Location::Download, item.name);
-        if (FileExists(staged)) {
-            if (verifyMode_ == VerifyMode::Strict) {
-                co_await GetFileHashString(staged, hash);
-                co_await WhilePaused();
-                if (Quitting()) co_return End(EventId::Quit);
-                if (hash->para != item.hash) {
-                    LogApplyError("the staged file " + staged.filename + " does not match the plan");
-                    co_return Fail(EventId::ApplyFailed, kFileCorrupted);
-                }
-            }
-            co_await CopyStagedFile(staged, overlay, outcome);
-            switch (outcome->para) {
-                case CopyOutcome::Quit:
-                    co_return End(EventId::Quit);
-                case CopyOutcome::Unreadable:
-                    co_return Fail(EventId::ApplyFailed, kFileMissing);
-                case CopyOutcome::WriteError:
-                    co_return Fail(EventId::ApplyFailed, kWriteError);
-                case CopyOutcome::Copied:
-                    break;
-            }
-            if (verifyMode_ == VerifyMode::Strict) {
-                co_await GetFileHashString(overlay, hash);
-                co_await WhilePaused();
-                if (Quitting()) co_return End(EventId::Quit);
-                if (hash->para != item.hash) {
-                    LogApplyError("the overlay copy of " + item.name + " does not match the plan");
-                    co_return Fail(EventId::ApplyFailed, kWriteError);
-                }
-            }
-            FileDelete(staged);
-        } else if (FileExists(overlay) && FileLength(overlay) == item.size) {
-            // Copied by an earlier run that was interrupted, if its bytes are right.
-            co_await GetFileHashString(overlay, hash);
-            co_await WhilePaused();
-            if (Quitting()) co_return End(EventId::Quit);
-            if (hash->para != item.hash) {
-                LogApplyError(item.name + " is neither staged nor in the overlay as planned");
-                co_return Fail(EventId::ApplyFailed, kFileMissing);
-            }
-        } else {
-            LogApplyError(item.name + " is neither staged nor in the overlay");
-            co_return Fail(EventId::ApplyFailed, kFileMissing);
-        }
+        co_await ApplyPlannedFile(downloadList[i], ended);
+        if (ended->para) co_return;
         progress_ =
             Util::CalculateProgress(0, 1, static_cast<int64_t>(i + 1), static_cast<int64_t>(downloadList.size()));
         co_await engine::NextFrame{};

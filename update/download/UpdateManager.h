@@ -148,7 +148,25 @@ private:
     // Phases. Each ends through End() or Fail(), after which it touches nothing.
     engine::Routine RunPhase(engine::Routine body, EventId failEvent);
     engine::Routine DownloadUpdate(std::string url);
+    // The download phase's steps; each sets `ended` when it ended the phase (a failure or Quit).
+    // Fetches, parses and checks the server's list (and every verifier's check of the release).
+    engine::Routine ReadRemoteList(std::string url, std::shared_ptr<OutPara<FileList>> remoteList,
+                                   std::shared_ptr<OutPara<bool>> ended);
+    // Splits the server's list into what the device keeps and what it downloads, and names the
+    // overlay files to remove.
+    static UpdateInfo MakePlan(const FileList& remoteList, const FileList& localInitial, const FileList& localDownload,
+                               const std::vector<std::string>& overlayFiles);
+    // Verifies what a resumed plan staged before, then stages the rest of `downloadList`, each
+    // file checked against its entry. Storage failures propagate.
+    engine::Routine StageFiles(std::string url, FileList downloadList, bool resuming,
+                               std::shared_ptr<OutPara<bool>> ended);
     engine::Routine ApplyUpdate();
+    // The apply phase's steps; each sets `ended` when it ended the phase (a failure or Quit).
+    // Strict: every kept file exists and hashes as the plan says.
+    engine::Routine VerifyKeptFiles(UpdateInfo plan, std::shared_ptr<OutPara<bool>> ended);
+    // One download-list entry into the overlay: its staged copy copied (and in Strict hashed
+    // before and after), or an overlay copy an interrupted run made recognised.
+    engine::Routine ApplyPlannedFile(Karvo::FileItem item, std::shared_ptr<OutPara<bool>> ended);
 
     // Shared routines; results come back through the boxes.
     engine::Routine HttpGet(std::shared_ptr<Http> http, std::string url,

@@ -161,30 +161,25 @@ engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, 
     Fire(EventId::VerifyDownloadedDataEnd);
 }
 
-engine::Routine UpdateManager::DownloadUpdate(std::string url) {
-    Fire(EventId::DownloadCheck);
-    co_await WhilePaused();
-    if (Quitting()) co_return End(EventId::Quit);
-
-    // The server's list.
-    if (!url.empty() && url.back() == '/') url.pop_back();
+engine::Routine UpdateManager::ReadRemoteList(std::string url, std::shared_ptr<OutPara<FileList>> remoteList,
+                                              std::shared_ptr<OutPara<bool>> ended) {
+    ended->para = true;
     auto response = std::make_shared<OutPara<std::shared_ptr<HttpRequest>>>();
     co_await HttpGet(http_, url + "/" + Settings::listFileName, response);
     co_await WhilePaused();
     if (Quitting()) co_return End(EventId::Quit);
 
-    FileList remoteList;
     try {
         // Parsed line by line straight from the answer's bytes (held to net.maxBodyBytes), with
         // no copy of the text.
         const std::vector<uint8_t>& body = response->para->Data();
-        remoteList = ParseList(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+        remoteList->para = ParseList(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     } catch (const std::exception& e) {
         engine::Engine::Current().log().Error("UpdateManager: the list at " + url + "/" + Settings::listFileName +
                                               " cannot be read: " + e.what());
         co_return Fail(EventId::DownloadFailed, kBadRemoteList);
     }
-    if (std::string problem = RemoteListProblem(remoteList); !problem.empty()) {
+    if (std::string problem = RemoteListProblem(remoteList->para); !problem.empty()) {
         engine::Engine::Current().log().Error("UpdateManager: the list at " + url + "/" + Settings::listFileName +
                                               " cannot be used: " + problem);
         co_return Fail(EventId::DownloadFailed, kBadRemoteList);
@@ -192,7 +187,7 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
     // Added checks of the whole release (a signed list of sums) before anything is planned.
     for (const auto& verifier : verifiers_) {
         auto refused = std::make_shared<OutPara<std::string>>();
-        co_await verifier->CheckRelease(http_, url, remoteList, refused);
+        co_await verifier->CheckRelease(http_, url, remoteList->para, refused);
         co_await WhilePaused();
         if (Quitting()) co_return End(EventId::Quit);
         if (!refused->para.empty()) {
@@ -200,6 +195,54 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
             co_return Fail(EventId::DownloadFailed, refused->para);
         }
     }
+    ended->para = false;
+}
+
+UpdateInfo UpdateManager::MakePlan(const FileList& remoteList, const FileList& localInitial,
+                                   const FileList& localDownload, const std::vector<std::string>& overlayFiles) {
+    const std::unordered_set<FileItem> inPackage(localInitial.begin(), localInitial.end());
+    const std::unordered_set<FileItem> inOverlay(localDownload.begin(), localDownload.end());
+    std::vector<FileLocator> retainedList;
+    FileList downloadList;
+    std::unordered_set<std::string> remoteNames;
+    for (const FileItem& item : remoteList) {
+        remoteNames.insert(item.name);
+        if (inPackage.contains(item))
+            retainedList.emplace_back(Location::Initial, item.name);
+        else if (inOverlay.contains(item))
+            retainedList.emplace_back(Location::Download, item.name);
+        else
+            downloadList.push_back(item);
+    }
+    // Overlay copies that would hide the package's current copy, then files the server no
+    // longer names.
+    const std::unordered_set<std::string> overlayNames(overlayFiles.begin(), overlayFiles.end());
+    std::vector<std::string> removedList;
+    for (const FileLocator& kept : retainedList)
+        if (kept.location == Location::Initial && overlayNames.contains(kept.filename))
+            removedList.push_back(kept.filename);
+    for (const std::string& name : overlayFiles)
+        if (name != Settings::listFileName && !remoteNames.contains(name)) removedList.push_back(name);
+
+    UpdateInfo plan;
+    plan.SetRemoteList(remoteList);
+    plan.SetRetainedList(retainedList);
+    plan.SetDownloadList(downloadList);
+    plan.SetRemovedList(removedList);
+    return plan;
+}
+
+engine::Routine UpdateManager::DownloadUpdate(std::string url) {
+    Fire(EventId::DownloadCheck);
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+
+    // The server's list.
+    if (!url.empty() && url.back() == '/') url.pop_back();
+    auto remote = std::make_shared<OutPara<FileList>>();
+    auto ended = std::make_shared<OutPara<bool>>();
+    co_await ReadRemoteList(url, remote, ended);
+    if (ended->para) co_return;
 
     // What the device holds.
     auto localInitial = std::make_shared<OutPara<FileList>>();
@@ -218,57 +261,30 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
     if (Quitting()) co_return End(EventId::Quit);
 
     // The plan.
-    const std::unordered_set<FileItem> inPackage(localInitial->para.begin(), localInitial->para.end());
-    const std::unordered_set<FileItem> inOverlay(localDownload->para.begin(), localDownload->para.end());
-    std::vector<FileLocator> retainedList;
-    FileList downloadList;
-    std::unordered_set<std::string> remoteNames;
-    for (const FileItem& item : remoteList) {
-        remoteNames.insert(item.name);
-        if (inPackage.contains(item))
-            retainedList.emplace_back(Location::Initial, item.name);
-        else if (inOverlay.contains(item))
-            retainedList.emplace_back(Location::Download, item.name);
-        else
-            downloadList.push_back(item);
-    }
-    const std::vector<std::string> overlayFiles = GetFiles(Location::Download);
-    const std::unordered_set<std::string> overlayNames(overlayFiles.begin(), overlayFiles.end());
-    std::vector<std::string> removedList;
-    for (const FileLocator& kept : retainedList)
-        if (kept.location == Location::Initial && overlayNames.contains(kept.filename))
-            removedList.push_back(kept.filename);
-    for (const std::string& name : overlayFiles)
-        if (name != Settings::listFileName && !remoteNames.contains(name)) removedList.push_back(name);
-
-    if (downloadList.empty() && removedList.empty()) {
+    const UpdateInfo plan =
+        MakePlan(remote->para, localInitial->para, localDownload->para, GetFiles(Location::Download));
+    if (plan.GetDownloadList().empty() && plan.GetRemovedList().empty()) {
         // Anything still staged belongs to an update that is already in place.
         ClearStaging();
-        if (verifyMode_ == VerifyMode::Strict) {
-            std::string failure;
-            try {
-                RepairOverlayList(OverlayList(remoteList, retainedList));
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-            if (!failure.empty()) {
-                engine::Engine::Current().log().Error("UpdateManager: the overlay's list cannot be written: " +
-                                                      failure);
-                co_return Fail(EventId::DownloadFailed, kWriteError);
-            }
+        std::string failure;
+        try {
+            if (verifyMode_ == VerifyMode::Strict)
+                RepairOverlayList(OverlayList(plan.GetRemoteList(), plan.GetRetainedList()));
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            engine::Engine::Current().log().Error("UpdateManager: the overlay's list cannot be written: " + failure);
+            co_return Fail(EventId::DownloadFailed, kWriteError);
         }
         co_return End(EventId::DownloadUptodate);
     }
 
     std::optional<UpdateInfo> stored = Utility::LoadObjectFromFile<UpdateInfo>(*fileSystem_, infoFileLocator_);
-    const bool resuming = stored && stored->VerifyRemoteList(remoteList) && stored->VerifyRetainedList(retainedList) &&
-                          stored->VerifyDownloadList(downloadList);
+    const bool resuming = stored && stored->VerifyRemoteList(plan.GetRemoteList()) &&
+                          stored->VerifyRetainedList(plan.GetRetainedList()) &&
+                          stored->VerifyDownloadList(plan.GetDownloadList());
     if (!resuming) {
-        UpdateInfo plan;
-        plan.SetRemoteList(remoteList);
-        plan.SetRetainedList(retainedList);
-        plan.SetDownloadList(downloadList);
-        plan.SetRemovedList(removedList);
         try {
             Utility::SaveObjectToFile(*fileSystem_, infoFileLocator_, plan);
         } catch (const std::exception& e) {
@@ -278,59 +294,11 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
         }
     }
 
-    // The transfer. From here on any storage failure ends the phase with "write error"; the
-    // staged file open at the time is closed as its stream goes out of scope.
-    for (const FileItem& item : downloadList) downloadSize_ += item.size;
-    numberOfFiles_ = static_cast<int>(downloadList.size());
+    // The transfer. Any storage failure ends the phase with "write error"; the staged file open
+    // at the time is closed as its stream goes out of scope.
     std::string storageFailure;
     try {
-        size_t fileIndex = 0;
-        if (resuming) {
-            auto count = std::make_shared<OutPara<int>>();
-            auto size = std::make_shared<OutPara<int64_t>>();
-            co_await VerifyDownloadedDataFiles(downloadList, count, size);
-            co_await WhilePaused();
-            if (Quitting()) co_return End(EventId::Quit);
-            fileIndex = static_cast<size_t>(count->para);
-            bytesDownloaded_ += size->para;
-            progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
-        } else {
-            progress_ = 0;
-        }
-        filesDownloaded_ = static_cast<int>(fileIndex);
-
-        Fire(EventId::DownloadReady);
-        co_await WhilePaused();
-        if (Quitting()) co_return End(EventId::Quit);
-
-        if (fileIndex < downloadList.size()) {
-            Fire(EventId::TransferBegin);
-            auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
-            auto ended = std::make_shared<OutPara<bool>>();
-            auto problem = std::make_shared<OutPara<std::string>>();
-            for (int failures = 0; fileIndex < downloadList.size();) {
-                const FileItem& item = downloadList[fileIndex];
-                co_await TransferFile(item, url, *tasks, ended);
-                if (ended->para) co_return;
-                // Nothing reaches the apply phase unless it matches its list entry.
-                co_await VerifyStagedFile(item, false, problem);
-                co_await WhilePaused();
-                if (Quitting()) co_return End(EventId::Quit);
-                if (!problem->para.empty()) {
-                    // Its pieces are discarded (the staged file is made anew) and asked for again.
-                    bytesDownloaded_ -= item.size;
-                    CountFailedRequest({"GET " + url + "/" + item.name, problem->para, true}, "");
-                    co_await WaitBeforeRetry(++failures);
-                    continue;
-                }
-                failures = 0;
-                filesDownloaded_ = static_cast<int>(++fileIndex);
-            }
-            co_await WhilePaused();
-            if (Quitting()) co_return End(EventId::Quit);
-            progress_ = 1;
-            Fire(EventId::TransferEnd);
-        }
+        co_await StageFiles(url, plan.GetDownloadList(), resuming, ended);
     } catch (const std::exception& e) {
         storageFailure = e.what();
     }
@@ -338,10 +306,66 @@ engine::Routine UpdateManager::DownloadUpdate(std::string url) {
         engine::Engine::Current().log().Error("UpdateManager: staging failed: " + storageFailure);
         co_return Fail(EventId::DownloadFailed, kWriteError);
     }
+    if (ended->para) co_return;
 
     co_await WhilePaused();
     if (Quitting()) co_return End(EventId::Quit);
     End(EventId::DownloadFinished);
+}
+
+engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList, bool resuming,
+                                          std::shared_ptr<OutPara<bool>> ended) {
+    ended->para = true;
+    for (const FileItem& item : downloadList) downloadSize_ += item.size;
+    numberOfFiles_ = static_cast<int>(downloadList.size());
+    size_t fileIndex = 0;
+    if (resuming) {
+        auto count = std::make_shared<OutPara<int>>();
+        auto size = std::make_shared<OutPara<int64_t>>();
+        co_await VerifyDownloadedDataFiles(downloadList, count, size);
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+        fileIndex = static_cast<size_t>(count->para);
+        bytesDownloaded_ += size->para;
+        progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
+    } else {
+        progress_ = 0;
+    }
+    filesDownloaded_ = static_cast<int>(fileIndex);
+
+    Fire(EventId::DownloadReady);
+    co_await WhilePaused();
+    if (Quitting()) co_return End(EventId::Quit);
+
+    if (fileIndex < downloadList.size()) {
+        Fire(EventId::TransferBegin);
+        auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
+        auto quit = std::make_shared<OutPara<bool>>();
+        auto problem = std::make_shared<OutPara<std::string>>();
+        for (int failures = 0; fileIndex < downloadList.size();) {
+            const FileItem& item = downloadList[fileIndex];
+            co_await TransferFile(item, url, *tasks, quit);
+            if (quit->para) co_return;
+            // Nothing reaches the apply phase unless it matches its list entry.
+            co_await VerifyStagedFile(item, false, problem);
+            co_await WhilePaused();
+            if (Quitting()) co_return End(EventId::Quit);
+            if (!problem->para.empty()) {
+                // Its pieces are discarded (the staged file is made anew) and asked for again.
+                bytesDownloaded_ -= item.size;
+                CountFailedRequest({"GET " + url + "/" + item.name, problem->para, true}, "");
+                co_await WaitBeforeRetry(++failures);
+                continue;
+            }
+            failures = 0;
+            filesDownloaded_ = static_cast<int>(++fileIndex);
+        }
+        co_await WhilePaused();
+        if (Quitting()) co_return End(EventId::Quit);
+        progress_ = 1;
+        Fire(EventId::TransferEnd);
+    }
+    ended->para = false;
 }
 
 engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::string& url, TaskManager& tasks,
