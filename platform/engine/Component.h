@@ -9,6 +9,7 @@
 //   OnDestroy  when destroyed
 // plus OnApplicationQuit, OnApplicationPause(paused) and OnApplicationFocus(focused).
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/engine/Object.h"
@@ -50,6 +51,10 @@ public:
 
     // Fields of a component described in scene data (see ComponentFields).
     virtual void ReadFields(const ComponentFields&) {}
+    // The scene-data fields this component was built from (null for one made by code); a
+    // clone of its object is built from them (see ObjectClone.h).
+    const std::shared_ptr<const nlohmann::json>& sourceFields() const { return sourceFields_; }
+    void SetSourceFields(std::shared_ptr<const nlohmann::json> fields) { sourceFields_ = std::move(fields); }
 
     // Life-cycle callbacks.
     virtual void Awake() {}
@@ -82,6 +87,7 @@ private:
 
     SceneObject* owner_ = nullptr;
     std::string typeName_;
+    std::shared_ptr<const nlohmann::json> sourceFields_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableNotified_ = false;

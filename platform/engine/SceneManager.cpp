@@ -41,6 +41,7 @@ std::shared_ptr<SceneObject> BuildObject(const nlohmann::json& o, SceneObject* p
             auto comp = ComponentRegistry::Instance().Create(c["type"].get<std::string>());
             comp->SetEnabled(c.value("enabled", true));
             obj->AddComponentObject(comp);
+            if (c.contains("fields")) comp->SetSourceFields(std::make_shared<const nlohmann::json>(c["fields"]));
             built.push_back({comp, c.contains("fields") ? &c["fields"] : nullptr});
         }
     if (o.contains("children"))

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/ShaderLibrary.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
@@ -39,6 +40,7 @@ void RegisterComponents() {
     r.Register<ScrollRect>("ScrollRect");
     r.Register<Raycaster>("Raycaster");
     r.Register<InputField>("InputField");
+    r.Register<ShaderLibrary>("ShaderLibrary");
     // Scene components that scene data and scripts add by name beside the interface's.
     r.Register<Camera>("Camera");
     r.Register<Animator>("Animator");
