@@ -19,12 +19,15 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/text/Format.h"
 #include "platform/engine/ui/UiComponents.h"
 #include "platform/scroll/ScrollComponents.h"
 #include "platform/zip/ZipReader.h"
 #include "services/ServicesConfig.h"
 #include "services/ads/AdsSettings.h"
 #include "services/publisher/PublisherSettings.h"
+#include "ui/InterfaceComponents.h"
+#include "ui/LocalizeTextMgr.h"
 #include "update/verify/SignedReleaseVerifier.h"
 
 namespace corvane {
@@ -44,6 +47,17 @@ void ApplyHostSettings(const config::HostSettings& settings) {
         engine::Engine::Current().log().Warning(KarvoSDK::SignedReleaseVerifier::kUnsignedWarning);
 }
 
+// DictManager.ParseText(key) through the bridge's call by name: its first value as text.
+std::optional<std::string> ParseTextByScript(const std::string& key) {
+    auto values = Pevrin::Util::CallMethod("DictManager", "ParseText", {engine::lua::LuaValue(key)});
+    if (!values || values->empty()) return std::nullopt;
+    const auto& first = values->front();
+    if (auto* s = first.AsString()) return *s;
+    if (auto n = first.AsNumber()) return engine::text::Format("{0}", *n);
+    if (first.type() == engine::lua::LuaValue::Type::Boolean) return *first.AsBool() ? "True" : "False";
+    return std::nullopt;
+}
+
 void RegisterHostComponents() {
     UpdateManagrHelper::buildConfigLoader = &Pevrin::Util::LoadBuildConfig;
     engine::ui::RegisterComponents();
@@ -57,6 +71,8 @@ void RegisterHostComponents() {
     r.Register<RoationTrans>("RoationTrans");
     r.Register<RoationTrans2>("RoationTrans2");
     r.Register<RoationTrans3>("RoationTrans3");
+    corvane::ui::RegisterInterfaceComponents();
+    LocalizeTextMgr::parseText = &ParseTextByScript;
 }
 
 engine::SceneDescription DefaultFirstScene() {

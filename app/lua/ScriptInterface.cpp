@@ -13,6 +13,7 @@
 #include "platform/tween/lua/TweenBindings.h"
 #include "res/lua/ResBindings.h"
 #include "services/lua/ServicesBindings.h"
+#include "ui/lua/UiBindings.h"
 
 namespace corvane {
 
@@ -28,7 +29,7 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     BindLuaHelper(classes);
     BindAppMainManager(classes);
     BindSoundManager(classes);
-    // PageView: bound here once the interface widgets exist.
+    BindPageView(classes);
     BindMD5ToolsMgr(classes);
     BindNetTimersMgr(classes);
     BindGroMoreMgr(classes);
