@@ -33,16 +33,16 @@ bool FontAtlas::Update() {
     baked_.insert(wanted_.begin(), wanted_.end());
     wanted_.clear();
     // Ranges are pairs of first and last character, closed by a 0.
-    ImVector<ImWchar> ranges;
+    static_assert(sizeof(ImWchar) == sizeof(uint16_t));
+    ranges_.clear();
     for (auto it = baked_.begin(); it != baked_.end();) {
         uint16_t first = *it, last = *it;
         for (++it; it != baked_.end() && *it == last + 1; ++it) last = *it;
-        ranges.push_back(first);
-        ranges.push_back(last);
+        ranges_.push_back(first);
+        ranges_.push_back(last);
     }
-    ranges.push_back(0);
-    static thread_local ImVector<ImWchar> keep;  // the atlas reads the ranges while building
-    keep.swap(ranges);
+    ranges_.push_back(0);
+    const auto* ranges = reinterpret_cast<const ImWchar*>(ranges_.data());
 
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
@@ -51,10 +51,8 @@ bool FontAtlas::Update() {
     config.FontNo = face_;
     config.OversampleH = 1;
     config.PixelSnapH = true;
-    small_ =
-        atlas->AddFontFromMemoryTTF(bytes_.data(), static_cast<int>(bytes_.size()), kSmallSize, &config, keep.Data);
-    large_ =
-        atlas->AddFontFromMemoryTTF(bytes_.data(), static_cast<int>(bytes_.size()), kLargeSize, &config, keep.Data);
+    small_ = atlas->AddFontFromMemoryTTF(bytes_.data(), static_cast<int>(bytes_.size()), kSmallSize, &config, ranges);
+    large_ = atlas->AddFontFromMemoryTTF(bytes_.data(), static_cast<int>(bytes_.size()), kLargeSize, &config, ranges);
     if (!small_ || !large_ || !atlas->Build())
         throw std::runtime_error("the font \"" + path_ + "\" has no face " + std::to_string(face_) +
                                  " or cannot be baked");

@@ -43,6 +43,7 @@ private:
     int face_;
     std::vector<char> bytes_;
     std::set<uint16_t> baked_, wanted_;
+    std::vector<uint16_t> ranges_;  // the atlas reads the bake's ranges while it builds
     bool dirty_ = true;
     ImFont* small_ = nullptr;
     ImFont* large_ = nullptr;
