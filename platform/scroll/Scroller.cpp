@@ -40,6 +40,8 @@ void Scroller::Hook() {
         std::weak_ptr<Scroller> weak = Self();
         listener_ = rect_->onValueChanged.AddListener([weak](Vec2) {
             if (auto s = weak.lock(); s && s->IsAlive()) {
+                // A move that is not the running jump's own ends the jump.
+                if (s->tween_ && !s->tweenMoving_) s->tween_->Kill();
                 s->ShowVisible();
                 if (s->scrolled) s->scrolled(s, s->scrollPosition());
             }
@@ -98,6 +100,10 @@ float Scroller::scrollPosition() const {
 float Scroller::normalizedScrollPosition() const {
     const float size = scrollSize();
     return size > 0 ? scrollPosition() / size : 0;
+}
+
+void Scroller::SetNormalizedScrollPosition(float share) {
+    if (std::isfinite(share)) SetScrollPosition(std::clamp(share, 0.0f, 1.0f) * scrollSize());
 }
 
 void Scroller::MoveContent(float position) {
@@ -311,7 +317,11 @@ void Scroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOf
             return s ? s->scrollPosition() : 0.0f;
         },
         [weak](const float& p) {
-            if (auto s = weak.lock()) s->SetScrollPosition(p);
+            if (auto s = weak.lock()) {
+                s->tweenMoving_ = true;
+                s->SetScrollPosition(p);
+                s->tweenMoving_ = false;
+            }
         },
         target, tweenTime);
     tween_->SetEase(ease).SetTarget(Self());

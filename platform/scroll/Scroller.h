@@ -99,13 +99,16 @@ public:
     // How far the list can scroll: its length minus the view's (0 when it fits).
     float scrollSize() const;
     float normalizedScrollPosition() const;
+    // The share (0..1) of the scroll size.
+    void SetNormalizedScrollPosition(float share);
     float viewSize() const;
     // Where a cell starts, from the start of the list.
     float CellPosition(int dataIndex) const;
     // The cell at a position along the list (clamped to the first and last).
     int GetCellViewIndexAtPosition(float position) const;
     // Scrolls so that the point `cellOffset` (0..1) of the cell lies at `scrollerOffset` (0..1)
-    // of the view; over `tweenTime` seconds of game time when positive, then `done`.
+    // of the view; over `tweenTime` seconds of game time when positive, then `done`. Any other
+    // move while it runs (a drag, a position set by a script) stops it where it is, without `done`.
     void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0, double tweenTime = 0,
                          tween::Ease ease = tween::Ease::Linear, std::function<void()> done = {});
     // Moves the cell under the watch point to the jump point now (see snapping).
@@ -152,6 +155,7 @@ private:
     bool tweening_ = false;
     bool scrolling_ = false;
     bool showing_ = false;
+    bool tweenMoving_ = false;  // the jump's own tween is moving the list
     bool snapPending_ = false;
     float lastPosition_ = 0;
 };

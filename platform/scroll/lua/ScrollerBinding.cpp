@@ -48,7 +48,8 @@ void BindScroller(engine::lua::ClassRegistry& classes) {
         .Property("scrollPosition", &Scroller::scrollPosition, &Scroller::SetScrollPosition)
         .Method("SetScrollPosition", &Scroller::SetScrollPosition)
         .Property("scrollSize", &Scroller::scrollSize)
-        .Property("normalizedScrollPosition", &Scroller::normalizedScrollPosition)
+        .Property("normalizedScrollPosition", &Scroller::normalizedScrollPosition,
+                  &Scroller::SetNormalizedScrollPosition)
         .Property("viewSize", &Scroller::viewSize)
         .Property("numberOfCells", &Scroller::numberOfCells)
         .Property("startDataIndex", &Scroller::startDataIndex)

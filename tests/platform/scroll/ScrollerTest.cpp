@@ -101,6 +101,18 @@ TEST_F(ScrollTest, ATweenedJumpTellsTweeningAndScrollingAndEndsOnItsCell) {
     EXPECT_EQ(told, (std::vector<std::string>{"tweening", "scrolling", "tweened", "still"}));
     EXPECT_EQ(scrolledCalls, 30);
     ExpectCellsShowTheirRows();
+    // A drag during a jump stops it where it is.
+    bool secondDone = false;
+    scroller->JumpToDataIndex(200, 0, 0, 1, tween::Ease::Linear, [&] { secondDone = true; });
+    Frames(30);
+    EXPECT_NEAR(scroller->scrollPosition(), 9000, 1);
+    scroller->scrollRect().Drag({0, -100});
+    EXPECT_FALSE(scroller->isTweening());
+    Frames(30);
+    EXPECT_NEAR(scroller->scrollPosition(), 8900, 1);
+    EXPECT_FALSE(secondDone);
+    scroller->SetNormalizedScrollPosition(0.5f);
+    EXPECT_FLOAT_EQ(scroller->scrollPosition(), 29700);
     // Destroying the list ends its jump.
     scroller->JumpToDataIndex(0, 0, 0, 1);
     Object::Destroy(list);
