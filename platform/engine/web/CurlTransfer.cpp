@@ -9,13 +9,6 @@ namespace engine::web {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The text a script sees for a failure without an HTTP answer.
 std::string ConnectionErrorText(CURLcode code, const char* detail) {
     switch (code) {
@@ -164,28 +157,8 @@ bool CurlTransfer::AcceptAnswer() {
 }
 
 void CurlTransfer::AddHeaderLine(std::string_view raw) {
-    if (raw.starts_with("HTTP/")) {
-        // A new answer (after a redirect or an interim 1xx): its headers replace the earlier ones.
-        statusLine_ = std::string(Trim(raw));
-        headers_.clear();
-        lastHeaderName_.clear();
-        body_.clear();
-        return;
-    }
-    if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
-        // An old-style continuation of the previous header's value.
-        auto it = headers_.find(lastHeaderName_);
-        if (it != headers_.end()) it->second += " " + std::string(Trim(raw));
-        return;
-    }
-    std::string_view line = Trim(raw);
-    size_t colon = line.find(':');
-    if (line.empty() || colon == std::string_view::npos) return;
-    std::string name(Trim(line.substr(0, colon)));
-    std::string value(Trim(line.substr(colon + 1)));
-    auto [it, added] = headers_.emplace(name, value);
-    if (!added) it->second += ", " + value;
-    lastHeaderName_ = name;
+    // A new answer (after a redirect or an interim 1xx) replaces the earlier one's body too.
+    if (headerLines_.AddLine(raw)) body_.clear();
 }
 
 bool CurlTransfer::TakeProgress(uint64_t& downloaded, int64_t& total) {
@@ -205,11 +178,11 @@ WebResponse CurlTransfer::Finish(CURLcode code) {
     r.code = status;
     const bool ok = code == CURLE_OK || errorBodyCut_;
     const std::string failure = ok ? std::string() : FailureText(code);
-    r.headers = std::move(headers_);
+    r.headers = headerLines_.TakeHeaders();
     r.body = std::move(body_);
     if (ok) {
         r.result = status >= 400 ? WebResult::ProtocolError : WebResult::Success;
-        if (status >= 400) r.error = StatusErrorText(statusLine_, status);
+        if (status >= 400) r.error = StatusErrorText(headerLines_.statusLine(), status);
     } else if (bodyTooLarge_ || headersTooLarge_ || code == CURLE_BAD_CONTENT_ENCODING) {
         r.result = WebResult::DataProcessingError;
         r.error = failure;

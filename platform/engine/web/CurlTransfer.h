@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/web/ResponseHeaderReader.h"
 #include "platform/engine/web/WebBackend.h"
 #include "platform/engine/web/WebResponse.h"
 
@@ -51,9 +52,7 @@ private:
     curl_slist* headerList_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 
-    std::string statusLine_;
-    HeaderMap headers_;
-    std::string lastHeaderName_;
+    ResponseHeaderReader headerLines_;
     std::vector<uint8_t> body_;
     uint64_t reported_ = 0;
 
