@@ -6,7 +6,8 @@
 //   - "Name: value" adds a header, names compared ignoring case; a repeated header's values
 //     are joined with ", ";
 //   - a line starting with a space or tab continues the previous header's value (old style);
-//   - anything else (a line without a colon, the blank line ending the headers) is ignored.
+//   - anything else (a line without a colon or with an empty name, the blank line ending the
+//     headers) is ignored.
 // Names and values are trimmed of spaces, tabs and line ends. The caller bounds the total size.
 #include <string>
 #include <string_view>
