@@ -203,8 +203,8 @@ std::string CurlTransfer::FailureText(CURLcode code) const {
     std::string refused = refusedRedirect_;
     if (refused.empty() && code == CURLE_UNSUPPORTED_PROTOCOL) {
         // curl refused to follow the last answer's Location to a scheme it may not use.
-        auto location = headers_.find("Location");
-        if (location != headers_.end()) refused = location->second;
+        auto location = headerLines_.headers().find("Location");
+        if (location != headerLines_.headers().end()) refused = location->second;
     }
     if (!refused.empty())
         return "The answer from '" + request_.url + "' redirects to '" + refused +
