@@ -134,7 +134,14 @@ TEST_F(SignedUpdateTest, EveryTamperingIsRefusedWithItsOwnMessageAndNothingIsApp
          "signed release: the downloaded b1 has SHA-256"},
         {"a flipped byte in _sums", [](const fs::path& s) { FlipByte(s / "_sums", 40); },
          "signed release: _sums.sig does not verify _sums"},
-        {"a flipped byte in _sums.sig", [](const fs::path& s) { FlipByte(s / "_sums.sig", 5); },
+        // A bit of the signature itself (flipping a bit of its Base64 text can make it no Base64).
+        {"a flipped byte in _sums.sig",
+         [](const fs::path& s) {
+             std::string text = File::ReadAllText((s / "_sums.sig").string());
+             auto sig = engine::crypto::Base64::Decode(text.substr(0, text.size() - 1));
+             sig.at(5) ^= 0x01;
+             File::WriteAllText((s / "_sums.sig").string(), engine::crypto::Base64::Encode(sig) + "\n");
+         },
          "signed release: _sums.sig does not verify _sums"},
         {"a _list naming an extra file",
          [](const fs::path& s) {
