@@ -2,6 +2,7 @@
 // demo's button clicked through the display, seen in the log; closing the window ends the run
 // with the application quit. Skipped, with a message, when no virtual display can be started.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,4 +68,17 @@ TEST(WindowRun, AClickOnTheDemosButtonReachesTheScriptsAndClosingTheWindowQuits)
     EXPECT_EQ(run.transcript.find("demo: clicked: Play"), run.transcript.rfind("demo: clicked: Play"));
     xvfb.Kill();
     xvfb.Wait();
+}
+
+TEST(WindowRun, WithoutADisplayTheWindowIsRefusedSayingWhatToDo) {
+    testing_support::TempDir dir;
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Binary() +
+                            " run --window --fast --frames 3 --data-dir " + dir / "data" + " > " + dir / "run.log" +
+                            " 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << dir.Read("run.log");
+    EXPECT_NE(dir.Read("run.log").find("cannot open a window: there is no display"), std::string::npos)
+        << dir.Read("run.log");
+    EXPECT_EQ(dir.Read("run.log").find("Main: Awake"), std::string::npos);  // nothing ran
 }

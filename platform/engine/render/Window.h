@@ -17,8 +17,9 @@ namespace engine::render {
 
 class Window {
 public:
-    // Opens a window of that size. Throws std::runtime_error naming SDL's reason when there is
-    // no display to open it on.
+    // Opens a window of that size. Throws std::runtime_error naming the reason when there is no
+    // display to open it on (SDL's offscreen and dummy drivers count only when SDL_VIDEODRIVER
+    // names them).
     Window(const std::string& title, int width, int height);
     ~Window();
     Window(const Window&) = delete;
