@@ -9,6 +9,17 @@
 #include "ui/RadarMapClient.h"
 #include "ui/ScaleAction.h"
 #include "ui/ScaleFillColors.h"
+#include "ui/panels/BangDan.h"
+#include "ui/panels/BattleCard.h"
+#include "ui/panels/BeiBao.h"
+#include "ui/panels/ChengJiu.h"
+#include "ui/panels/DataCashMgr.h"
+#include "ui/panels/HuoDongScripts.h"
+#include "ui/panels/LoginScrpits1.h"
+#include "ui/panels/LoginScrpits2.h"
+#include "ui/panels/MainAppScrips.h"
+#include "ui/panels/ScreenButton.h"
+#include "ui/panels/ShiChang.h"
 
 namespace corvane::ui {
 
@@ -22,6 +33,17 @@ void RegisterInterfaceComponents() {
     r.Register<ScaleFillColors>("ScaleFillColors");
     r.Register<LocalizeTextMgr>("LocalizeTextMgr");
     r.Register<PicCaptureCamera>("PicCaptureCamera");
+    r.Register<DataCashMgr>("DataCashMgr");
+    r.Register<MainAppScrips>("MainAppScrips");
+    r.Register<BangDan>("BangDan");
+    r.Register<BattleCard>("BattleCard");
+    r.Register<BeiBao>("BeiBao");
+    r.Register<ChengJiu>("ChengJiu");
+    r.Register<HuoDongScripts>("HuoDongScripts");
+    r.Register<ShiChang>("ShiChang");
+    r.Register<LoginScrpits1>("LoginScrpits1");
+    r.Register<LoginScrpits2>("LoginScrpits2");
+    r.Register<ScreenButton>("ScreenButton");
 }
 
 }  // namespace corvane::ui
