@@ -9,7 +9,7 @@
 #include "platform/io/Directory.h"
 #include "platform/io/File.h"
 #include "tests/support/TempDir.h"
-#include "update/build/BuildDatabase.h"
+#include "update/manifest/BuildDatabase.h"
 #include "update/sdk/MyFileSystem.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/io/IoErrors.h"
 #include "platform/io/MemoryStream.h"
-#include "update/build/BuildDatabase.h"
+#include "update/manifest/BuildDatabase.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/text/DateTime.h"
+#include "platform/engine/text/Instant.h"
 #include "platform/engine/text/Utf16.h"
 
 namespace com::Log::plugin::log {
@@ -26,7 +26,7 @@ std::string IPhoneDocumentsDirectory(const std::string& persistentDataPath) {
 }  // namespace
 
 std::string BaseLogSystem::GetCurDateTime() {
-    return engine::text::DateTime::Now().ToLocalString("[yyyy-MM-dd HH:mm:ss:ffff]");
+    return engine::text::Instant::Now().ToLocalString("[yyyy-MM-dd HH:mm:ss:ffff]");
 }
 
 std::vector<std::string> BaseLogSystem::ModelName() {
@@ -130,7 +130,7 @@ void BaseLogSystem::OpenLogFile() {
     std::string directory = app.persistentDataPath();
     if (app.platform() == engine::RuntimePlatform::IPhonePlayer) directory = IPhoneDocumentsDirectory(directory);
     if (directory.empty()) return;
-    StrLogPath = directory + "/" + std::to_string(engine::text::DateTime::Now().ToFileTimeUtc()) + "Log.txt";
+    StrLogPath = directory + "/" + std::to_string(engine::text::Instant::Now().ToFileTimeUtc()) + "Log.txt";
     try {
         streamWriter = std::make_unique<engine::io::FileStream>(StrLogPath, engine::io::FileMode::Append);
     } catch (const std::exception&) {

@@ -4,7 +4,7 @@
 
 #include "log/LogSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/text/DateTime.h"
+#include "platform/engine/text/Instant.h"
 
 using com::Log::plugin::LogSystem;
 
@@ -35,5 +35,5 @@ void LevelPrint::ErrorMsg(const engine::text::FormatArg& s) {
 }
 
 std::string LevelPrint::GetHead() {
-    return "[" + engine::text::DateTime::Now().ToLocalString("yyyy-MM-dd HH:mm:ss fff") + "] ";
+    return "[" + engine::text::Instant::Now().ToLocalString("yyyy-MM-dd HH:mm:ss fff") + "] ";
 }

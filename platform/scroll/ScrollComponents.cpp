@@ -7,7 +7,7 @@
 
 namespace engine::scroll {
 
-void RegisterComponents() {
+void RegisterScrollComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<Scroller>("Scroller");
     r.Register<CellView>("CellView");

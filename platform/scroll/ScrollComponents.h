@@ -3,6 +3,6 @@
 // "DraggableCellView"), so scene data and scripts can add them.
 namespace engine::scroll {
 
-void RegisterComponents();
+void RegisterScrollComponents();
 
 }  // namespace engine::scroll

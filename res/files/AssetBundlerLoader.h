@@ -10,7 +10,7 @@
 
 #include "res/files/FileManager.h"
 #include "res/files/IAssetBundlerLoader.h"
-#include "update/build/BuildDatabase.h"
+#include "update/manifest/BuildDatabase.h"
 
 namespace com::tolva::plugin::res {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "services/filter/DataFiles.h"
+#include "services/filter/HostData.h"
 #include "services/filter/WordList.h"
 #include "services/support/ServicesLog.h"
 
@@ -20,10 +20,10 @@ std::shared_ptr<const WordList> LazyWordList::Get() {
             }
         } else {
             for (const auto& rel : defaultFiles_) {
-                auto path = FindDataFile(rel);
+                auto path = FindHostDataFile(rel);
                 if (!path) {
                     std::string tried;
-                    for (const auto& c : DataFileCandidates(rel)) tried += "\n  " + c;
+                    for (const auto& c : HostDataCandidates(rel)) tried += "\n  " + c;
                     throw std::runtime_error("default word list \"" + rel + "\" not found; looked in:" + tried +
                                              "\nset CORVANE_DATA_DIR or the word list setting");
                 }

@@ -12,7 +12,7 @@ class WordList;
 
 class LazyWordList {
 public:
-    // `defaultFiles` are data files (see DataFiles.h) used until SetFiles names others.
+    // `defaultFiles` are data files (see HostData.h) used until SetFiles names others.
     explicit LazyWordList(std::vector<std::string> defaultFiles) : defaultFiles_(std::move(defaultFiles)) {}
 
     // The list, loading it first if needed. A file that cannot be read is logged, naming it,

@@ -4,7 +4,7 @@
 
 namespace corvane::services {
 
-int64_t LocalTimeZone::OffsetSecondsAt(const DateTime& utc) const {
+int64_t LocalTimeZone::OffsetSecondsAt(const CalendarTime& utc) const {
     if (fixed_) return int64_t{*fixed_} * 60;
     time_t t = static_cast<time_t>(utc.TotalSeconds() - kUnixEpochSeconds);
     tm local{};
@@ -12,8 +12,8 @@ int64_t LocalTimeZone::OffsetSecondsAt(const DateTime& utc) const {
     return local.tm_gmtoff;
 }
 
-DateTime LocalTimeZone::ToLocal(const DateTime& utc) const {
-    return DateTime::FromTotalSeconds(utc.TotalSeconds() + OffsetSecondsAt(utc));
+CalendarTime LocalTimeZone::ToLocal(const CalendarTime& utc) const {
+    return CalendarTime::FromTotalSeconds(utc.TotalSeconds() + OffsetSecondsAt(utc));
 }
 
 }  // namespace corvane::services

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/net/DateTime.h"
+#include "services/net/CalendarTime.h"
 
 namespace corvane::services {
 
@@ -13,9 +13,9 @@ public:
     explicit LocalTimeZone(std::optional<int> fixedOffsetMinutes = std::nullopt) : fixed_(fixedOffsetMinutes) {}
 
     // Seconds to add to a universal time to get the local time at that instant.
-    int64_t OffsetSecondsAt(const DateTime& utc) const;
+    int64_t OffsetSecondsAt(const CalendarTime& utc) const;
     // Clamped to the representable range.
-    DateTime ToLocal(const DateTime& utc) const;
+    CalendarTime ToLocal(const CalendarTime& utc) const;
 
 private:
     std::optional<int> fixed_;

@@ -4,11 +4,11 @@
 
 #include "platform/engine/web/WebRequest.h"
 #include "platform/engine/web/WebRequestOperation.h"
-#include "services/net/DateText.h"
-#include "services/net/GmtDate.h"
+#include "services/net/CalendarText.h"
+#include "services/net/HttpDate.h"
 #include "services/support/ServicesLog.h"
 
-using corvane::services::DateTime;
+using corvane::services::CalendarTime;
 using corvane::services::LogError;
 using corvane::services::LogInfo;
 using engine::web::WebRequest;
@@ -39,12 +39,12 @@ void NetTimersMgr::getServerTime() {
     for (const auto& url : config_.timeSources) StartRoutine(TimeTask(url));
 }
 
-DateTime NetTimersMgr::GMT2Local(const std::string& gmt) const {
+CalendarTime NetTimersMgr::GMT2Local(const std::string& gmt) const {
     LogInfo("gmt " + gmt);
     return corvane::services::GmtToLocal(gmt, corvane::services::LocalTimeZone(config_.utcOffsetMinutes));
 }
 
-std::string NetTimersMgr::DateText(const DateTime& local) const {
+std::string NetTimersMgr::DateText(const CalendarTime& local) const {
     // The general date-and-time form (short date, a space, long time), up to its first space.
     std::string general = corvane::services::FormatDateTime(local, config_.shortDatePattern) + " " +
                           corvane::services::FormatDateTime(local, "H:mm:ss");

@@ -9,7 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "services/ServicesConfig.h"
-#include "services/net/DateTime.h"
+#include "services/net/CalendarTime.h"
 #include "services/net/ServicesWeb.h"
 
 class NetTimersMgr : public engine::Component {
@@ -35,10 +35,10 @@ public:
     // Starts one time task per source, in the configured order.
     void getServerTime();
     // A Date header value as local date-time; the minimum date-time when it does not parse.
-    corvane::services::DateTime GMT2Local(const std::string& gmt) const;
+    corvane::services::CalendarTime GMT2Local(const std::string& gmt) const;
 
     // The text the scripts receive for a local date-time.
-    std::string DateText(const corvane::services::DateTime& local) const;
+    std::string DateText(const corvane::services::CalendarTime& local) const;
 
     // What this component sends its requests through (tests wait on its backend).
     corvane::services::ServicesWeb& web() { return web_; }

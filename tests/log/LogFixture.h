@@ -17,7 +17,7 @@
 #include "log/LevelPrint.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/text/DateTime.h"
+#include "platform/engine/text/Instant.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -38,7 +38,7 @@ protected:
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
         setenv("TZ", "UTC0", 1);
         tzset();
-        engine::text::DateTime::SetClockOrigin(Origin());
+        engine::text::Instant::SetClockOrigin(Origin());
         ResetLogState();
         engine::PlatformProfile profile;
         profile.persistentDataPath = dir.str();
@@ -47,7 +47,7 @@ protected:
     ~LogTest() override {
         ResetLogState();
         eng.reset();
-        engine::text::DateTime::ResetClockOrigin();
+        engine::text::Instant::ResetClockOrigin();
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else
@@ -55,7 +55,7 @@ protected:
         tzset();
     }
 
-    static engine::text::DateTime Origin() { return engine::text::DateTime::FromUtc(2024, 5, 1, 12, 0, 0); }
+    static engine::text::Instant Origin() { return engine::text::Instant::FromUtc(2024, 5, 1, 12, 0, 0); }
     static void ResetLogState() {
         com::Log::plugin::log::BaseLogSystem::Reset();
         com::Log::plugin::IDebug::Reset();

@@ -23,7 +23,7 @@
 
 namespace engine::ui {
 
-void RegisterComponents() {
+void RegisterUiComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");

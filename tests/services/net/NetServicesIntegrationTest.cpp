@@ -16,7 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/web/WebBackend.h"
 #include "services/net/AppVerionsMgr.h"
-#include "services/net/DateText.h"
+#include "services/net/CalendarText.h"
 #include "services/net/NetTimersMgr.h"
 #include "services/net/ServerMgr.h"
 #include "tests/services/net/DateHeaderServer.h"
@@ -87,8 +87,8 @@ protected:
     }
 
     static std::string TodayUtc() {
-        auto now =
-            corvane::services::DateTime::FromTotalSeconds(std::time(nullptr) + corvane::services::kUnixEpochSeconds);
+        auto now = corvane::services::CalendarTime::FromTotalSeconds(std::time(nullptr) +
+                                                                     corvane::services::kUnixEpochSeconds);
         return corvane::services::FormatDateTime(now, "yyyy/M/d");
     }
 

@@ -10,11 +10,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/web/FakeWebBackend.h"
-#include "services/net/DateText.h"
-#include "services/net/GmtDate.h"
+#include "services/net/CalendarText.h"
+#include "services/net/HttpDate.h"
 #include "services/net/NetTimersMgr.h"
 
-using corvane::services::DateTime;
+using corvane::services::CalendarTime;
 using corvane::services::LocalTimeZone;
 using engine::web::FakeWebBackend;
 
@@ -120,7 +120,7 @@ TEST(Gmt2Local, HeaderForms) {
     struct Case {
         const char* name;
         const char* header;
-        DateTime expected;
+        CalendarTime expected;
         const LocalTimeZone* zone;
     };
     const std::vector<Case> cases = {
@@ -132,14 +132,14 @@ TEST(Gmt2Local, HeaderForms) {
          {2026, 3, 10, 12, 0, 0},
          &utc8},
         {"offset with a colon", "Tue, 10 Mar 2026 12:00:00 +05:30", {2026, 3, 10, 6, 30, 0}, &utc},
-        {"day name must fit the date", "Wed, 10 Mar 2026 12:00:00 GMT", DateTime::MinValue(), &utc},
-        {"one-digit day does not fit dd", "Tue, 3 Mar 2026 12:00:00 GMT", DateTime::MinValue(), &utc},
-        {"unparseable", "yesterday-ish", DateTime::MinValue(), &utc},
-        {"empty", "", DateTime::MinValue(), &utc},
+        {"day name must fit the date", "Wed, 10 Mar 2026 12:00:00 GMT", CalendarTime::MinValue(), &utc},
+        {"one-digit day does not fit dd", "Tue, 3 Mar 2026 12:00:00 GMT", CalendarTime::MinValue(), &utc},
+        {"unparseable", "yesterday-ish", CalendarTime::MinValue(), &utc},
+        {"empty", "", CalendarTime::MinValue(), &utc},
         {"no zone: general parser, as read", "2026-03-10 12:34:56", {2026, 3, 10, 12, 34, 56}, &utc8},
         {"general parser with Z", "2026-03-10T23:00:00Z", {2026, 3, 11, 7, 0, 0}, &utc8},
         {"general parser, named month", "10 Mar 2026 08:00", {2026, 3, 10, 8, 0, 0}, &utc8},
-        {"impossible date", "Tue, 30 Feb 2026 12:00:00 GMT", DateTime::MinValue(), &utc},
+        {"impossible date", "Tue, 30 Feb 2026 12:00:00 GMT", CalendarTime::MinValue(), &utc},
     };
     for (const auto& c : cases) EXPECT_EQ(corvane::services::GmtToLocal(c.header, *c.zone), c.expected) << c.name;
 }
@@ -153,13 +153,13 @@ TEST_F(NetTimers, UnparseableHeaderGivesTheMinimumDate) {
 }
 
 TEST(DateText, Patterns) {
-    DateTime t{2026, 3, 7, 9, 5, 3};
+    CalendarTime t{2026, 3, 7, 9, 5, 3};
     EXPECT_EQ(corvane::services::FormatDateTime(t, "yyyy/M/d"), "2026/3/7");
     EXPECT_EQ(corvane::services::FormatDateTime(t, "dd.MM.yy HH:mm:ss"), "07.03.26 09:05:03");
     EXPECT_EQ(corvane::services::FormatDateTime(t, "ddd, d MMM yyyy h:mm tt"), "Sat, 7 Mar 2026 9:05 AM");
     EXPECT_EQ(corvane::services::FormatDateTime(t, "yyyy'年'M'月'd'日'"), "2026年3月7日");
-    EXPECT_EQ(DateTime::FromTotalSeconds(t.TotalSeconds()), t);
-    EXPECT_EQ((DateTime{1970, 1, 1, 0, 0, 0}).TotalSeconds(), corvane::services::kUnixEpochSeconds);
+    EXPECT_EQ(CalendarTime::FromTotalSeconds(t.TotalSeconds()), t);
+    EXPECT_EQ((CalendarTime{1970, 1, 1, 0, 0, 0}).TotalSeconds(), corvane::services::kUnixEpochSeconds);
 }
 
 }  // namespace

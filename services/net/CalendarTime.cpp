@@ -1,4 +1,4 @@
-#include "services/net/DateTime.h"
+#include "services/net/CalendarTime.h"
 
 #include <stdexcept>
 
@@ -30,18 +30,18 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 }  // namespace
 
-int DateTime::DaysInMonth(int year, int month) {
+int CalendarTime::DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
     return days[month - 1];
 }
 
-bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second) {
+bool CalendarTime::IsValid(int year, int month, int day, int hour, int minute, int second) {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
            hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 
-DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second) {
+CalendarTime CalendarTime::Make(int year, int month, int day, int hour, int minute, int second) {
     if (!IsValid(year, month, day, hour, minute, second))
         throw std::out_of_range("date-time " + std::to_string(year) + "-" + std::to_string(month) + "-" +
                                 std::to_string(day) + " " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
@@ -49,14 +49,14 @@ DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int 
     return {year, month, day, hour, minute, second};
 }
 
-int64_t DateTime::TotalSeconds() const {
+int64_t CalendarTime::TotalSeconds() const {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-DateTime DateTime::FromTotalSeconds(int64_t s) {
+CalendarTime CalendarTime::FromTotalSeconds(int64_t s) {
     if (s <= 0) return MinValue();
     if (s >= MaxValue().TotalSeconds()) return MaxValue();
-    DateTime t;
+    CalendarTime t;
     CivilFromDays(s / 86400, t.year, t.month, t.day);
     int64_t rest = s % 86400;
     t.hour = static_cast<int>(rest / 3600);
@@ -65,7 +65,7 @@ DateTime DateTime::FromTotalSeconds(int64_t s) {
     return t;
 }
 
-int DateTime::DayOfWeek() const {
+int CalendarTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     return static_cast<int>((DaysFromCivil(year, month, day) + 1) % 7);
 }

@@ -1,11 +1,11 @@
-#include "services/net/GmtDate.h"
+#include "services/net/HttpDate.h"
 
 #include <cctype>
 #include <exception>
 #include <optional>
 #include <string>
 
-#include "services/net/DateText.h"
+#include "services/net/CalendarText.h"
 
 namespace corvane::services {
 
@@ -30,7 +30,7 @@ bool ContainsGmtIgnoringCase(std::string_view s) {
 
 }  // namespace
 
-DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone) {
+CalendarTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone) {
     try {
         std::string text(gmt);
         std::optional<std::string_view> form;
@@ -41,10 +41,10 @@ DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone) {
         if (ContainsGmtIgnoringCase(text)) form = kGmtForm;
         if (!form) return ParseGeneral(text, zone);
         auto utc = ParseExactUniversal(text, *form);
-        if (!utc) return DateTime::MinValue();
+        if (!utc) return CalendarTime::MinValue();
         return zone.ToLocal(*utc);
     } catch (const std::exception&) {
-        return DateTime::MinValue();
+        return CalendarTime::MinValue();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "services/net/DateText.h"
+#include "services/net/CalendarText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -89,7 +89,7 @@ bool Name(std::string_view s, size_t& at, const char* const* names, int count, b
 
 }  // namespace
 
-std::string FormatDateTime(const DateTime& t, std::string_view pattern) {
+std::string FormatDateTime(const CalendarTime& t, std::string_view pattern) {
     std::string out;
     for (const Token& k : Tokenize(pattern)) {
         int n = k.count;
@@ -139,7 +139,7 @@ std::string FormatDateTime(const DateTime& t, std::string_view pattern) {
     return out;
 }
 
-std::optional<DateTime> ParseExactUniversal(std::string_view s, std::string_view pattern) {
+std::optional<CalendarTime> ParseExactUniversal(std::string_view s, std::string_view pattern) {
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, weekday = -1;
     int offsetMinutes = 0;
     size_t at = 0;
@@ -197,16 +197,16 @@ std::optional<DateTime> ParseExactUniversal(std::string_view s, std::string_view
         if (!ok) return std::nullopt;
     }
     if (at != s.size()) return std::nullopt;
-    if (!DateTime::IsValid(year, month, day, hour, minute, second)) return std::nullopt;
-    DateTime read{year, month, day, hour, minute, second};
+    if (!CalendarTime::IsValid(year, month, day, hour, minute, second)) return std::nullopt;
+    CalendarTime read{year, month, day, hour, minute, second};
     if (weekday >= 0 && read.DayOfWeek() != weekday) return std::nullopt;
     int64_t utc = read.TotalSeconds() - int64_t{offsetMinutes} * 60;
-    if (utc < 0 || utc > DateTime::MaxValue().TotalSeconds()) return std::nullopt;
-    return DateTime::FromTotalSeconds(utc);
+    if (utc < 0 || utc > CalendarTime::MaxValue().TotalSeconds()) return std::nullopt;
+    return CalendarTime::FromTotalSeconds(utc);
 }
 
-DateTime ParseGeneral(std::string_view text, const LocalTimeZone& zone) {
-    auto fail = [&]() -> DateTime {
+CalendarTime ParseGeneral(std::string_view text, const LocalTimeZone& zone) {
+    auto fail = [&]() -> CalendarTime {
         throw std::invalid_argument("\"" + std::string(text.substr(0, 80)) + "\" is not a recognised date-time");
     };
     if (text.size() > 80) fail();
@@ -233,17 +233,17 @@ DateTime ParseGeneral(std::string_view text, const LocalTimeZone& zone) {
             if (mon == months[i]) month = i + 1;
         day = num(2), year = num(4), hour = num(5), minute = num(6), second = num(7);
         zoneText = m[8].str();
-        if (m[1].matched && DateTime::IsValid(year, month, day, hour, minute, second)) {
+        if (m[1].matched && CalendarTime::IsValid(year, month, day, hour, minute, second)) {
             static const char* const days[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
             std::string wd = m[1].str();
             for (auto& c : wd) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (wd != days[DateTime{year, month, day, 0, 0, 0}.DayOfWeek()]) fail();
+            if (wd != days[CalendarTime{year, month, day, 0, 0, 0}.DayOfWeek()]) fail();
         }
     } else {
         fail();
     }
-    if (!DateTime::IsValid(year, month, day, hour, minute, second)) fail();
-    DateTime read{year, month, day, hour, minute, second};
+    if (!CalendarTime::IsValid(year, month, day, hour, minute, second)) fail();
+    CalendarTime read{year, month, day, hour, minute, second};
     if (zoneText.empty()) return read;
     int64_t offset = 0;
     if (zoneText[0] == '+' || zoneText[0] == '-') {
@@ -254,7 +254,7 @@ DateTime ParseGeneral(std::string_view text, const LocalTimeZone& zone) {
         if (mi >= 60 || h * 60 + mi > 14 * 60) fail();
         offset = (zoneText[0] == '-' ? -1 : 1) * int64_t{h * 60 + mi} * 60;
     }
-    return zone.ToLocal(DateTime::FromTotalSeconds(read.TotalSeconds() - offset));
+    return zone.ToLocal(CalendarTime::FromTotalSeconds(read.TotalSeconds() - offset));
 }
 
 }  // namespace corvane::services

@@ -1,6 +1,6 @@
 #pragma once
 // Package entry names compare ignoring letter case: ordinal comparison after simple case
-// folding of each character. FoldName gives the folded form used as the comparison key.
+// folding of each character. CaseFoldKey gives the folded form used as the comparison key.
 // ASCII takes a fast path; other characters fold through the C.UTF-8 locale's case mappings.
 // Bytes that are not valid UTF-8 stay as they are.
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace KarvoSDK::Android {
 
-std::string FoldName(std::string_view name);
+std::string CaseFoldKey(std::string_view name);
 // Whether `text` begins with `prefix`, letter case ignored.
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 

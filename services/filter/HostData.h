@@ -11,8 +11,8 @@
 namespace corvane::services {
 
 // The full path of `relative` ("wordfilter/words.txt"), or nothing when no candidate folder has it.
-std::optional<std::string> FindDataFile(const std::string& relative);
-// The places FindDataFile looks, in order, for error messages.
-std::vector<std::string> DataFileCandidates(const std::string& relative);
+std::optional<std::string> FindHostDataFile(const std::string& relative);
+// The places FindHostDataFile looks, in order, for error messages.
+std::vector<std::string> HostDataCandidates(const std::string& relative);
 
 }  // namespace corvane::services

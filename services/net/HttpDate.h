@@ -9,11 +9,11 @@
 // Any value that does not parse gives the minimum date-time.
 #include <string_view>
 
-#include "services/net/DateTime.h"
+#include "services/net/CalendarTime.h"
 #include "services/net/LocalTimeZone.h"
 
 namespace corvane::services {
 
-DateTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone);
+CalendarTime GmtToLocal(std::string_view gmt, const LocalTimeZone& zone);
 
 }  // namespace corvane::services

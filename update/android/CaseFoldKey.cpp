@@ -1,4 +1,4 @@
-#include "update/android/FoldName.h"
+#include "update/android/CaseFoldKey.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -41,7 +41,7 @@ char32_t FoldChar(char32_t c) {
 
 }  // namespace
 
-std::string FoldName(std::string_view name) {
+std::string CaseFoldKey(std::string_view name) {
     // Nearly every package name is ASCII: lower it in place and be done.
     std::string out(name);
     bool ascii = true;
@@ -81,7 +81,7 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + 32 : b; };
     for (size_t i = 0; i < prefix.size(); ++i) {
         auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
-        if (a >= 0x80 || b >= 0x80) return FoldName(text.substr(0, prefix.size())) == FoldName(prefix);
+        if (a >= 0x80 || b >= 0x80) return CaseFoldKey(text.substr(0, prefix.size())) == CaseFoldKey(prefix);
         if (lower(a) != lower(b)) return false;
     }
     return true;

@@ -12,19 +12,19 @@
 
 namespace engine::text {
 
-class DateTime {
+class Instant {
 public:
     static constexpr int64_t kTicksPerSecond = 10'000'000;
 
-    DateTime() = default;
-    static DateTime FromUnixTicks(int64_t ticks) { return DateTime(ticks); }
+    Instant() = default;
+    static Instant FromUnixTicks(int64_t ticks) { return Instant(ticks); }
     // A UTC calendar time; `ticks` adds 100 ns units below the second.
-    static DateTime FromUtc(int year, int month, int day, int hour, int minute, int second, int64_t ticks = 0);
-    static DateTime Now();
-    static DateTime SystemNow();
+    static Instant FromUtc(int year, int month, int day, int hour, int minute, int second, int64_t ticks = 0);
+    static Instant Now();
+    static Instant SystemNow();
 
     // Fixes the wall time at engine clock reading 0, for every engine from now on.
-    static void SetClockOrigin(DateTime wallAtClockZero);
+    static void SetClockOrigin(Instant wallAtClockZero);
     // Back to the system clock's origin, taken afresh at the next read.
     static void ResetClockOrigin();
 
@@ -32,7 +32,7 @@ public:
     int64_t unixTicks() const { return ticks_; }
     // 100 ns units since 1601-01-01 00:00 UTC (a file time).
     int64_t ToFileTimeUtc() const { return ticks_ + kFileTimeOfUnixEpoch; }
-    DateTime AddTicks(int64_t ticks) const { return DateTime(ticks_ + ticks); }
+    Instant AddTicks(int64_t ticks) const { return Instant(ticks_ + ticks); }
 
     // The local time (the process's time zone) written with a date pattern: "yyyy" year,
     // "MM"/"M" month, "dd"/"d" day, "HH"/"H" hour of 24, "hh"/"h" hour of 12, "mm"/"m"
@@ -41,11 +41,11 @@ public:
     // Throws FormatError for names of months and days ("MMM", "ddd"), which are not supported.
     std::string ToLocalString(std::string_view pattern) const;
 
-    bool operator==(const DateTime&) const = default;
+    bool operator==(const Instant&) const = default;
 
 private:
     static constexpr int64_t kFileTimeOfUnixEpoch = 116'444'736'000'000'000;
-    explicit DateTime(int64_t ticks) : ticks_(ticks) {}
+    explicit Instant(int64_t ticks) : ticks_(ticks) {}
     int64_t ticks_ = 0;
 };
 

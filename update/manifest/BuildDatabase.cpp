@@ -1,4 +1,4 @@
-#include "update/build/BuildDatabase.h"
+#include "update/manifest/BuildDatabase.h"
 
 #include <charconv>
 #include <deque>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
-#include "update/android/FoldName.h"
+#include "update/android/CaseFoldKey.h"
 #include "update/karvo/Settings.h"
 #include "update/karvo/TextReader.h"
 #include "update/sdk/FileLocator.h"
@@ -61,13 +61,13 @@ void LogError(const std::string& text) {
 
 template <class V>
 const V* BuildDatabase::NameMap<V>::Find(const std::string& key) const {
-    auto it = index_.find(Android::FoldName(key));
+    auto it = index_.find(Android::CaseFoldKey(key));
     return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 template <class V>
 bool BuildDatabase::NameMap<V>::Add(const std::string& key, V value) {
-    auto [it, fresh] = index_.emplace(Android::FoldName(key), entries_.size());
+    auto [it, fresh] = index_.emplace(Android::CaseFoldKey(key), entries_.size());
     if (!fresh) return false;
     entries_.emplace_back(key, std::move(value));
     return true;
@@ -75,7 +75,7 @@ bool BuildDatabase::NameMap<V>::Add(const std::string& key, V value) {
 
 template <class V>
 void BuildDatabase::NameMap<V>::Set(const std::string& key, V value) {
-    auto [it, fresh] = index_.emplace(Android::FoldName(key), entries_.size());
+    auto [it, fresh] = index_.emplace(Android::CaseFoldKey(key), entries_.size());
     if (fresh)
         entries_.emplace_back(key, std::move(value));
     else

@@ -1,4 +1,4 @@
-#include "services/filter/DataFiles.h"
+#include "services/filter/HostData.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace corvane::services {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> DataFileCandidates(const std::string& relative) {
+std::vector<std::string> HostDataCandidates(const std::string& relative) {
     std::vector<std::string> out;
     if (const char* dir = std::getenv("CORVANE_DATA_DIR"); dir && *dir)
         out.push_back((fs::path(dir) / relative).string());
@@ -27,8 +27,8 @@ std::vector<std::string> DataFileCandidates(const std::string& relative) {
     return out;
 }
 
-std::optional<std::string> FindDataFile(const std::string& relative) {
-    for (const auto& candidate : DataFileCandidates(relative)) {
+std::optional<std::string> FindHostDataFile(const std::string& relative) {
+    for (const auto& candidate : HostDataCandidates(relative)) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) return candidate;
     }

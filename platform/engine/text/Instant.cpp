@@ -1,4 +1,4 @@
-#include "platform/engine/text/DateTime.h"
+#include "platform/engine/text/Instant.h"
 
 #include <chrono>
 #include <cmath>
@@ -62,20 +62,20 @@ constexpr int64_t kPowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 100
 
 }  // namespace
 
-DateTime DateTime::FromUtc(int year, int month, int day, int hour, int minute, int second, int64_t ticks) {
+Instant Instant::FromUtc(int year, int month, int day, int hour, int minute, int second, int64_t ticks) {
     using namespace std::chrono;
     sys_days date = year_month_day{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     int64_t seconds = date.time_since_epoch().count() * 86400LL + hour * 3600LL + minute * 60LL + second;
-    return DateTime(seconds * kTicksPerSecond + ticks);
+    return Instant(seconds * kTicksPerSecond + ticks);
 }
 
-DateTime DateTime::SystemNow() {
+Instant Instant::SystemNow() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    return DateTime(
+    return Instant(
         std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>>(since).count());
 }
 
-DateTime DateTime::Now() {
+Instant Instant::Now() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return SystemNow();
     const Clock& clock = engine->clock();
@@ -86,10 +86,10 @@ DateTime DateTime::Now() {
         origin.clock = &clock;
         origin.ticks = SystemNow().ticks_ - elapsed;
     }
-    return DateTime(origin.ticks + elapsed);
+    return Instant(origin.ticks + elapsed);
 }
 
-void DateTime::SetClockOrigin(DateTime wallAtClockZero) {
+void Instant::SetClockOrigin(Instant wallAtClockZero) {
     Origin& origin = TheOrigin();
     std::lock_guard lock(origin.mutex);
     origin.fixed = true;
@@ -97,14 +97,14 @@ void DateTime::SetClockOrigin(DateTime wallAtClockZero) {
     origin.ticks = wallAtClockZero.ticks_;
 }
 
-void DateTime::ResetClockOrigin() {
+void Instant::ResetClockOrigin() {
     Origin& origin = TheOrigin();
     std::lock_guard lock(origin.mutex);
     origin.fixed = false;
     origin.clock = nullptr;
 }
 
-std::string DateTime::ToLocalString(std::string_view pattern) const {
+std::string Instant::ToLocalString(std::string_view pattern) const {
     std::time_t seconds = static_cast<std::time_t>(FloorDiv(ticks_, kTicksPerSecond));
     int64_t fraction = ticks_ - static_cast<int64_t>(seconds) * kTicksPerSecond;
     std::tm local = LocalTime(seconds);
