@@ -60,8 +60,8 @@ std::optional<std::string> ParseTextByScript(const std::string& key) {
 
 void RegisterHostComponents() {
     UpdateManagrHelper::buildConfigLoader = &Pevrin::Util::LoadBuildConfig;
-    engine::ui::RegisterUiComponents();
-    engine::scroll::RegisterScrollComponents();
+    engine::ui::RegisterComponents();
+    engine::scroll::RegisterComponents();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<AppMainManager>("AppMainManager");
     r.Register<Privacys>("Privacys");

@@ -7,7 +7,7 @@
 
 namespace engine::scroll {
 
-void RegisterScrollComponents() {
+void RegisterComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<Scroller>("Scroller");
     r.Register<CellView>("CellView");

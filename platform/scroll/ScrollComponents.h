@@ -3,6 +3,6 @@
 // "DraggableCellView"), so scene data and scripts can add them.
 namespace engine::scroll {
 
-void RegisterScrollComponents();
+void RegisterComponents();
 
 }  // namespace engine::scroll

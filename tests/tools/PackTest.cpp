@@ -83,8 +83,8 @@ TEST(PackRoundTrip, DemoPackageReadsBackThroughThePackageReaderManifestAndBundle
     }
 
     // The host on a phone: every asset of the source is found through the manifest and loads.
-    engine::ui::RegisterUiComponents();
-    engine::scroll::RegisterScrollComponents();  // the demo's scene holds a scroll list
+    engine::ui::RegisterComponents();
+    engine::scroll::RegisterComponents();  // the demo's scene holds a scroll list
     engine::EngineOptions o;
     o.profile.packagePath = dir / "out/game.apk";
     o.profile.persistentDataPath = dir / "data";

@@ -23,7 +23,7 @@
 
 namespace engine::ui {
 
-void RegisterUiComponents() {
+void RegisterComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");

@@ -5,6 +5,6 @@
 // Calling it again changes nothing.
 namespace engine::ui {
 
-void RegisterUiComponents();
+void RegisterComponents();
 
 }  // namespace engine::ui

@@ -19,7 +19,7 @@ namespace {
 class ScrollScriptTest : public testing_support::LuaTest {
 protected:
     ScrollScriptTest() {
-        RegisterScrollComponents();
+        RegisterComponents();
         auto& classes = lua->classes();
         engine::lua::BindObject(classes);
         engine::lua::BindComponent(classes);

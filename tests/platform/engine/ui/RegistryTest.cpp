@@ -30,7 +30,7 @@ json Obj(const std::string& name, json components, json children = json::array()
 }  // namespace
 
 TEST_F(UiTest, ComponentsMadeByNameFromSceneDataReadTheirFields) {
-    RegisterUiComponents();
+    RegisterComponents();
     for (auto name : {"RectTransform", "Canvas", "CanvasGroup", "Graphic", "Text", "Image", "Selectable", "Button",
                       "Toggle", "ToggleGroup", "Slider", "ScrollRect"})
         EXPECT_TRUE(ComponentRegistry::Instance().Has(name)) << name;
@@ -118,7 +118,7 @@ TEST_F(UiTest, ComponentsMadeByNameFromSceneDataReadTheirFields) {
 }
 
 TEST_F(UiTest, MalformedFieldsAreErrorsNamingComponentAndField) {
-    RegisterUiComponents();
+    RegisterComponents();
     struct Case {
         std::string type;
         json fields;
