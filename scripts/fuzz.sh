@@ -3,6 +3,7 @@
 # it for a bounded time, starting from (a copy of) its seed corpus.
 #   scripts/fuzz.sh <target> [seconds]      e.g. scripts/fuzz.sh update_package_index 60
 #   scripts/fuzz.sh --list
+#   scripts/fuzz.sh --all [seconds]          every target in turn (default 10 seconds each)
 # New inputs libFuzzer finds go to build-fuzz/corpus/<target>/; crashes to build-fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,21 @@ targets() { ls fuzz/*_fuzz.cpp | sed 's|fuzz/||; s|_fuzz\.cpp$||'; }
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
   echo "usage: scripts/fuzz.sh <target> [seconds]   (default 30 seconds)"
+  echo "       scripts/fuzz.sh --all [seconds]        (every target, default 10 seconds each)"
   echo "targets:"; targets | sed 's/^/  /'
   exit 0
 fi
 if [ "$1" = "--list" ]; then targets; exit 0; fi
+if [ "$1" = "--all" ]; then
+  failed=()
+  for t in $(targets); do "$0" "$t" "${2:-10}" >"${TMPDIR:-/tmp}/fuzz-$t.log" 2>&1 || failed+=("$t"); done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz.sh: found something or failed to build: ${failed[*]} (logs in ${TMPDIR:-/tmp}/fuzz-TARGET.log)" >&2
+    exit 1
+  fi
+  echo "fuzz.sh: every target built and ran ${2:-10} s without a finding"
+  exit 0
+fi
 
 target="$1"
 seconds="${2:-30}"

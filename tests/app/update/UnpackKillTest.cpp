@@ -104,8 +104,8 @@ TEST(UnpackKillTest, RestartedAfterEveryKillTheScriptsFolderIsExactlyTheArchive)
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     int kills = 0, killsMidUnpack = 0;
-    int current = 0;  // the package installed
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    int current = 0;                                                // the package installed
+    const auto deadline = std::chrono::steady_clock::now() + 150s;  // room for a loaded machine
     for (int round = 0; kills < kKills && std::chrono::steady_clock::now() < deadline; ++round) {
         // What this start has to unpack: a first start, a version change, or a staged archive
         // of the other version over the installed package.
