@@ -1,7 +1,9 @@
 // `corvane run --window` on the packed demo under a virtual X display (Debian's Xvfb): the
 // demo's button clicked through the display, seen in the log; closing the window ends the run
-// with the application quit. Skipped, with a message, when no virtual display can be started.
+// with the application quit, and the screenshot saved then shows the window's picture. Skipped, with a message, when no
+// virtual display can be started.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,9 +54,26 @@ TEST(WindowRun, AClickOnTheDemosButtonReachesTheScriptsAndClosingTheWindowQuits)
                              (kDemo / "settings.json").string() + " -q > " + dir / "pack.log" + " 2>&1";
     ASSERT_EQ(std::system(pack.c_str()), 0) << dir.Read("pack.log");
 
-    Child run({"/usr/bin/env", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", Binary(), "run", "--window", "--size",
-               "640x360", "--package", dir / "out/game.apk", "--data-dir", dir / "data", "--settings",
-               (kDemo / "settings.json").string(), "--consent", "accept", "--seconds", "60"});
+    Child run({"/usr/bin/env",
+               "DISPLAY=" + display,
+               "SDL_AUDIODRIVER=dummy",
+               Binary(),
+               "run",
+               "--window",
+               "--size",
+               "640x360",
+               "--package",
+               dir / "out/game.apk",
+               "--data-dir",
+               dir / "data",
+               "--settings",
+               (kDemo / "settings.json").string(),
+               "--consent",
+               "accept",
+               "--seconds",
+               "60",
+               "--screenshot",
+               dir / "window.png"});
     ASSERT_TRUE(run.ReadUntil("demo: scene loaded: Town", 30)) << run.transcript;
     // The button is at (40, 40) from the bottom-left, 200 x 80: its middle is (140, 280) in the window.
     ASSERT_EQ(Poke(display, "click corvane 140 280"), 0);
@@ -66,6 +85,20 @@ TEST(WindowRun, AClickOnTheDemosButtonReachesTheScriptsAndClosingTheWindowQuits)
     run.ReadToEnd();
     EXPECT_EQ(run.Wait(), 0) << run.transcript;
     EXPECT_EQ(run.transcript.find("demo: clicked: Play"), run.transcript.rfind("demo: clicked: Play"));
+
+    // The screenshot shows what the window showed: the icon sprite from the "ui" bundle at the
+    // top-right corner and the green button at the bottom-left.
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load((dir / "window.png").c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(png) << run.transcript;
+    auto at = [&](int x, int y) { return png + (y * w + x) * 4; };
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    EXPECT_GT(at(560, 24)[2], 150);  // the icon's top-left texel is blue
+    EXPECT_LT(at(560, 24)[0], 100);
+    EXPECT_EQ(at(60, 300)[1], 115);  // the button's colour (0.2, 0.45, 0.3)
+    EXPECT_EQ(at(600, 200)[0] + at(600, 200)[1] + at(600, 200)[2], 0);
+    stbi_image_free(png);
     xvfb.Kill();
     xvfb.Wait();
 }
