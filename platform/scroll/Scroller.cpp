@@ -136,6 +136,11 @@ int Scroller::GetCellViewIndexAtPosition(float position) const {
 }
 
 void Scroller::ReloadData(std::optional<float> normalizedPosition) {
+    if (showing_) {
+        // Asked by a delegate while cells are being shown: once they are, with the new data.
+        reloadPending_ = true;
+        return;
+    }
     const float keep = scrollPosition();
     Hook();
     for (auto& c : std::vector<std::shared_ptr<CellView>>(active_)) Recycle(c);
@@ -275,7 +280,7 @@ void Scroller::ShowVisible() {
             kept.push_back(c);
     }
     active_ = std::move(kept);
-    for (int i = first; i >= 0 && i <= last; ++i) {
+    for (int i = first; i >= 0 && i <= last && i < numberOfCells(); ++i) {
         if (i >= first_ && i <= last_ && first_ >= 0) continue;  // shown already
         auto cell = delegate_ ? delegate_->GetCellView(*this, i, i) : nullptr;
         if (!Alive(cell)) continue;
@@ -286,6 +291,10 @@ void Scroller::ShowVisible() {
     first_ = first;
     last_ = last;
     showing_ = false;
+    if (reloadPending_) {
+        reloadPending_ = false;
+        ReloadData();
+    }
 }
 
 void Scroller::SetTweening(bool on) {

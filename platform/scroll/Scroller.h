@@ -155,7 +155,8 @@ private:
     bool tweening_ = false;
     bool scrolling_ = false;
     bool showing_ = false;
-    bool tweenMoving_ = false;  // the jump's own tween is moving the list
+    bool tweenMoving_ = false;    // the jump's own tween is moving the list
+    bool reloadPending_ = false;  // a reload asked for while cells were being shown
     bool snapPending_ = false;
     float lastPosition_ = 0;
 };

@@ -209,6 +209,26 @@ TEST_F(ScrollTest, ScriptAnswersAreChecked) {
     EXPECT_NE(warnings[0].find("1000001 cells"), std::string::npos) << warnings[0];
 }
 
+TEST_F(ScrollTest, ADelegateThatReloadsWhileCellsAreShownGetsItsReloadAfterwards) {
+    bool shrunk = false;
+    auto inner = Adapter();
+    auto adapter = std::make_shared<ScrollerAdapter>(
+        [this](auto) { return static_cast<int>(rows.size()); }, [](auto, int) { return 60.0f; },
+        [&, inner](std::shared_ptr<Scroller> s, int dataIndex, int cellIndex) {
+            auto cell = inner->GetCellView(*s, dataIndex, cellIndex);
+            if (dataIndex == 2 && !shrunk) {  // the data changes under the list
+                shrunk = true;
+                rows.resize(3);
+                s->ReloadData();
+            }
+            return cell;
+        });
+    scroller->SetDelegate(adapter);
+    EXPECT_EQ(scroller->numberOfCells(), 3);
+    EXPECT_EQ(scroller->endDataIndex(), 2);
+    ExpectCellsShowTheirRows();
+}
+
 TEST_F(ScrollTest, AHorizontalListLaysCellsOutLeftToRight) {
     scroller->direction = Scroller::Direction::Horizontal;
     scroller->spacing = 10;
