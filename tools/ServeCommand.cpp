@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "tools/Cli.h"
@@ -68,8 +69,13 @@ int RunServe(const ServeOptions& o) {
                       << ", not only loopback: anyone who reaches it can read the folder\n";
         std::cout << "corvane serve: " << o.folder << " at " << server.baseUrl() << " (Ctrl-C stops)" << std::endl;
         if (!o.portFile.empty()) {
-            std::ofstream(o.portFile + ".tmp") << server.port() << "\n";
-            std::rename((o.portFile + ".tmp").c_str(), o.portFile.c_str());
+            // Written whole, then renamed, so a reader never sees half a number.
+            std::ofstream out(o.portFile + ".tmp");
+            out << server.port() << "\n";
+            out.close();
+            if (!out || std::rename((o.portFile + ".tmp").c_str(), o.portFile.c_str()) != 0)
+                throw std::runtime_error("cannot write the port to \"" + o.portFile +
+                                         "\" (is its folder there and writable?)");
         }
         g_stop = false;
         std::signal(SIGINT, OnSignal);

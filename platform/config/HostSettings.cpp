@@ -24,7 +24,7 @@ HostSettings HostSettings::Load(const std::string& path) {
     json j;
     try {
         j = json::parse(text.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range
         throw std::runtime_error("host settings file \"" + path + "\" is not valid JSON: " + e.what());
     }
     return HostSettings(std::move(j), path);
