@@ -60,15 +60,39 @@ int ButtonOf(uint8_t b) {
     }
 }
 
-// An element of the last GUI pass that takes the pointer at this point.
-bool OverGui(Engine& engine, Vec2 point) {
+// The topmost element of the last GUI pass that takes the pointer at this point.
+const gui::GuiElement* GuiAt(Engine& engine, Vec2 point) {
     auto* recording = dynamic_cast<gui::RecordingBackend*>(&engine.gui().backend());
-    if (!recording) return false;
+    if (!recording) return nullptr;
+    const gui::GuiElement* top = nullptr;
     for (const gui::GuiElement& e : recording->elements()) {
-        if (e.kind == gui::ElementKind::Label) continue;
-        if (e.rect.Intersect(e.clip).Contains(point)) return true;
+        if (e.kind == gui::ElementKind::Label || !e.rect.Intersect(e.clip).Contains(point)) continue;
+        if (!top || e.layer >= top->layer) top = &e;
     }
-    return false;
+    return top;
+}
+bool OverGui(Engine& engine, Vec2 point) { return GuiAt(engine, point) != nullptr; }
+
+// Types into the focused text area: `typed` appended, or its last character taken away.
+void TypeInto(Engine& engine, WindowInputState& state, const std::string& typed, bool backspace) {
+    const gui::GuiElement* area = GuiAt(engine, state.typingAt);
+    if (!area || area->kind != gui::ElementKind::TextArea) {
+        state.typing = false;
+        return;
+    }
+    auto& recording = engine.gui().recording();
+    std::string text = state.typedInPass == recording.passCount() ? state.typed : area->text;
+    if (backspace) {
+        if (text.empty()) return;
+        size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+        text.resize(cut);
+    } else {
+        text += typed;
+    }
+    state.typed = text;
+    state.typedInPass = recording.passCount();
+    recording.TypeAt(state.typingAt, std::move(text));
 }
 
 }  // namespace
@@ -94,6 +118,7 @@ bool HandleWindowEvent(const SDL_Event& e, Engine& engine, float screenHeight, W
         case SDL_KEYUP: {
             KeyCode key = KeyOf(e.key.keysym.sym);
             if (key == KeyCode::None || e.key.repeat) return false;
+            if (e.type == SDL_KEYDOWN && key == KeyCode::Backspace && state.typing) TypeInto(engine, state, {}, true);
             if (e.type == SDL_KEYDOWN)
                 input.HoldKey(key);
             else
@@ -102,6 +127,7 @@ bool HandleWindowEvent(const SDL_Event& e, Engine& engine, float screenHeight, W
         }
         case SDL_TEXTINPUT:
             input.TypeText(e.text.text);
+            if (state.typing) TypeInto(engine, state, e.text.text, false);
             return false;
         case SDL_MOUSEMOTION:
             if (!state.guiPress) input.QueuePointer({PointerEvent::Type::Move, ui(e.motion.x, e.motion.y), {}, 0});
@@ -112,6 +138,11 @@ bool HandleWindowEvent(const SDL_Event& e, Engine& engine, float screenHeight, W
             if (button < 0) return false;
             const Vec2 guiPoint{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down && button == 0) {
+                const gui::GuiElement* hit = GuiAt(engine, guiPoint);
+                state.typing = hit && hit->kind == gui::ElementKind::TextArea;
+                state.typingAt = guiPoint;
+            }
             if (down && button == 0 && OverGui(engine, guiPoint)) {
                 state.guiPress = true;
                 engine.gui().recording().PressAt(guiPoint);

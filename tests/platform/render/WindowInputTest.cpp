@@ -122,3 +122,53 @@ TEST_F(WindowInputTest, KeysAndTextReachInputAndClosingTheWindowAsksTheEngineToQ
 }
 
 }  // namespace
+
+namespace {
+
+// A text area at (10, 100, 200, 40) keeping what is typed into it.
+class Note : public engine::Component {
+public:
+    std::string text = "ab";
+    void OnGUI() override { text = engine::Engine::Current().gui().TextArea({10, 100, 200, 40}, text); }
+};
+
+TEST_F(WindowInputTest, APressedTextAreaTakesTypingAndBackspaceUntilAPressLandsElsewhere) {
+    auto note = engine::SceneObject::Create("Note")->AddComponent<Note>();
+    Frame();
+    auto type = [&](const char* s) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        std::snprintf(t.text.text, sizeof t.text.text, "%s", s);
+        Feed(t);
+    };
+    auto backspace = [&] {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = SDLK_BACKSPACE;
+        Feed(k);
+        k.type = SDL_KEYUP;
+        Feed(k);
+    };
+    type("x");  // nothing has the keyboard yet
+    Frame();
+    EXPECT_EQ(note->text, "ab");
+
+    Click(50, 120);
+    type("c");
+    type("钮");  // two in one frame: both kept
+    // The GUI hands an element one event a pass: the click, then each typing in turn.
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(note->text, "abc钮");
+    backspace();  // a whole character
+    Frame();
+    EXPECT_EQ(note->text, "abc");
+
+    Click(300, 250);  // elsewhere: the area lets go of the keyboard
+    type("z");
+    Frame();
+    EXPECT_EQ(note->text, "abc");
+}
+
+}  // namespace
