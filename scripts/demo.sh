@@ -4,7 +4,8 @@
 # headless as a phone would start: consent accepted, hot update on. The log shows the update
 # events and progress texts, the script archive unpacked, "OnInitOK", an asset, a clip and a
 # scene loaded by the scripts, a scroll list of 1000 rows jumped to row 501 through a few
-# recycled cell views, a tween sequence and a back-and-forth pulse on the scene's sign, and the
+# recycled cell views, a tween sequence and a back-and-forth pulse on the scene's sign, the
+# host's main screen over the town (saved as a screenshot, $build/demo-main-screen.png), and the
 # scripts reading the new content version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,8 +50,9 @@ s["update"] = {"useHotUpdate": True, "versionCheckUrl": sys.argv[2]}
 json.dump(s, open(sys.argv[1], "w"))
 PY
 
+shot="$build/demo-main-screen.png"
 "$corvane" run --package "$work/v1/game.apk" --data-dir "$work/data" --settings "$work/settings.json" \
-  --consent accept --seconds 3 | tee "$work/run.log"
+  --consent accept --seconds 3 --screenshot "$shot" | tee "$work/run.log"
 
 # What must have happened, in this order.
 expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更新" "Event DownloadFinished"
@@ -59,6 +61,13 @@ expect=("Event DownloadCheck" "Event DownloadReady" "Progress: 资源包已更�
         "demo: label: Town - visit 1, effects true"
         "demo: list: 1000 rows, rows 501-507 shown in " "demo: tween: sign moved, grew over 0.5 s to (0.00, 120.00, 0.00) at scale (1.50, 1.50, 1.50), counter 100"
         "demo: tween: sign pulsed back and forth 4 times")
+for e in "demo: main screen: 仙途 · 主界面, coins 100 / 1400(+2/天)" "demo: main screen: banner page 1"; do
+  grep -q -F "$e" "$work/run.log" || { echo "demo: \"$e\" is missing from the host's log" >&2; exit 1; }
+done
+[ -s "$shot" ] && [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || {
+  echo "demo: no screenshot of the main screen at $shot" >&2
+  exit 1
+}
 grep -q -F "demo: content version 1.0.1" "$work/run.log" || {
   echo "demo: the scripts did not read the new content version 1.0.1" >&2
   exit 1
@@ -73,4 +82,4 @@ for e in "${expect[@]}"; do
   line=$at
 done
 kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
-echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene, set the sign from the settings store, scrolled a list and played tweens"
+echo "demo: updated from content 1.0.0 to 1.0.1 over corvane serve; the new scripts loaded an asset, a clip and a scene, set the sign from the settings store, scrolled a list and played tweens; the main screen is in $shot"

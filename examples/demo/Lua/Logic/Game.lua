@@ -6,6 +6,12 @@
 -- button that logs its clicks.
 Game = Game or {}
 
+-- Localised texts for the host's screens: the host calls DictManager.ParseText(key) and shows
+-- the first value returned; an unknown key returns nothing and the text stays as authored.
+DictManager = DictManager or {}
+local words = { ["main.title"] = "仙途 · 主界面" }
+function DictManager.ParseText(key) return words[key] end
+
 local function out(s) print("demo: " .. s) end
 
 function Game.OnInitOK()
@@ -25,8 +31,12 @@ function Game.OnInitOK()
             snd:PlayClip(result)
             out("sound played: " .. result.name)
             rm:LoadSceneAsync("Assets/Demo/Scenes/Town.scene", 3, 0)
+        elseif code == 6 and id == 4 then
+            -- Its components wake at the next frame's start: look at it a moment later.
+            TweenManager.NewSequence():AppendInterval(0.05):AppendCallback(Game.ShowMainScreen)
         elseif code == 6 then
             out("scene loaded: Town, Square " .. tostring(SceneObject.Find("Square") ~= nil))
+            rm:LoadSceneAsync("Assets/Demo/Scenes/Main.scene", 4, 1)  -- the main screen, over the town
             Game.ShowVisits()
             Game.ShowList()
             -- The button at the bottom-left of the screen says so when it is clicked.
@@ -35,6 +45,18 @@ function Game.OnInitOK()
         end
     end
     rm:LoadAsset(1, "Assets/Demo/Text/Welcome.txt", TextAsset)
+end
+
+-- The host's main screen (panels, radar chart, page view) sits over the town; its title asks
+-- DictManager.ParseText for its words.
+function Game.ShowMainScreen()
+    local main = SceneObject.Find("MainCanvas/Main")
+    out("main screen: " .. main:FindChild("Title"):GetComponent("Text").text .. ", coins " ..
+        main:FindChild("Coins/YuanBao"):GetComponent("Text").text .. " / " ..
+        main:FindChild("Coins/TongQian"):GetComponent("Text").text)
+    local banner = main:FindChild("Banner"):GetComponent("PageView")
+    banner.OnPageChanged = function(i) out("main screen: banner page " .. i) end
+    banner:pageTo(1)
 end
 
 -- The visit count lives in the settings store (durable at once); the sign is a label of the
