@@ -17,7 +17,9 @@
 //   - a host object is one Lua value for as long as scripts hold it (an identity table,
 //     weak on its values, keyed by instance id for engine objects and by address otherwise);
 //   - engine objects compare with __eq and print with __tostring (a component prints as
-//     "<object name> (<type>)", a destroyed object as "null").
+//     "<object name> (<type>)", a destroyed object as "null"); a value class declared with
+//     ValueEquality() compares by value;
+//   - an enumeration (EnumValue) is a class of static read-only numbers.
 #include <memory>
 #include <string>
 #include <string_view>
