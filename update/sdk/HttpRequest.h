@@ -30,6 +30,8 @@ public:
     // The size of the whole resource on the server as the answer states it (the total of a
     // Content-Range, the length of a whole 200 answer), or -1 when it says nothing.
     virtual int64_t ResourceSize() const { return -1; }
+    // The answer's status ("206 Partial Content"), or empty when there was no HTTP answer.
+    virtual std::string Status() const { return ""; }
 };
 
 }  // namespace KarvoSDK

@@ -79,6 +79,11 @@ std::string MyHttpRequest::RangeProblem() const {
            std::to_string(offset_) + "-" + std::to_string(last);
 }
 
+std::string MyHttpRequest::Status() const {
+    if (!request_->isDone() || IsNetworkError()) return "";
+    return StatusText();
+}
+
 int64_t MyHttpRequest::ResourceSize() const {
     if (!request_->isDone() || IsNetworkError()) return -1;
     const long code = request_->responseCode();

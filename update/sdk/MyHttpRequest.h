@@ -27,6 +27,7 @@ public:
     const std::vector<uint8_t>& Data() const override { return request_->data(); }
     std::string FailureReason() const override;
     int64_t ResourceSize() const override;
+    std::string Status() const override;
 
     bool ranged() const { return ranged_; }
     engine::web::WebRequest& webRequest() const { return *request_; }

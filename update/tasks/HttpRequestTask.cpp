@@ -47,6 +47,7 @@ engine::Routine HttpRequestTask::RunRequest(std::shared_ptr<HttpRequestTask> sel
     if (self->listSize >= 0 && serverSize >= 0 && serverSize != self->listSize) {
         self->failureReason = "the server's copy of " + self->listName + " has " + std::to_string(serverSize) +
                               " bytes, the list says " + std::to_string(self->listSize);
+        if (const std::string status = request->Status(); !status.empty()) self->failureReason += " (" + status + ")";
         self->errorMessage = "The answer for " + self->RangeText() + ": " + self->failureReason;
         self->contentMismatch = true;
         self->status = TaskStatus::Failed;

@@ -90,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"AStaleCopyInACache", Fault::StaleTotal, false, -1, 4, "bytes, the list says", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cache holding the old, shorter copy of a file that grew: the run never ends "updated" with
+// old bytes, and says which file and which sizes, with a status of its own.
+TEST(StaleCacheTest, TheMessageNamesTheFileAndBothSizes) {
+    if (CorvaneProcess::Binary().empty()) GTEST_SKIP() << "CORVANE_BINARY is not set";
+    TempDir dir;
+    WriteBytes(dir / "settings.json", kSettings);
+    const ContentVersion files = {{"grown.bin", std::string(200000, 'g')}, {"same.txt", "same"}};
+    WriteVersion(dir / "www/v1", files);
+    FaultyServer stale(dir / "www", [](const ServedRequest& r, int) {
+        return r.ranged && r.path.ends_with("grown.bin") ? Fault::StaleTotal : Fault::None;
+    });
+    CorvaneProcess child(
+        {"update", "--url", stale.baseUrl() + "/v1", "--data-dir", dir / "data", "--settings", dir / "settings.json"},
+        dir / "stderr.txt");
+    EXPECT_EQ(child.Wait(60s), 4);
+    const std::string err = ReadBytes(dir / "stderr.txt");
+    EXPECT_THAT(err, ::testing::HasSubstr("the server's content does not match its list: the server's copy of "
+                                          "grown.bin has 100000 bytes, the list says 200000 ("));
+    EXPECT_THAT(err, ::testing::Not(::testing::HasSubstr("corvane update: updated")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/download/grown.bin"));
+}
+
 // The address rules and the settings file of `corvane update`: each refusal is immediate, exit 2,
 // and names what is wrong.
 TEST(UpdateAddressTest, RefusedAddressesAndSettingsExitWith2NamingTheRule) {
@@ -123,6 +145,13 @@ TEST(UpdateAddressTest, RefusedAddressesAndSettingsExitWith2NamingTheRule) {
         CorvaneProcess child(args, dir / "stderr.txt");
         EXPECT_EQ(child.Wait(10s), 2) << c.url << " " << c.settings;
         EXPECT_THAT(ReadBytes(dir / "stderr.txt"), ::testing::HasSubstr(c.message)) << c.url << " " << c.settings;
+    }
+    // `corvane run` refuses the same settings problems before it starts anything.
+    for (const char* file : {"wrong-kind.json", "fraction.json", "no-ca.json", "bad-bool.json"}) {
+        std::filesystem::remove(dir / "stderr.txt");
+        CorvaneProcess run({"run", "--data-dir", dir / "run-data", "--settings", dir / file, "--fast", "--frames", "1"},
+                           dir / "stderr.txt");
+        EXPECT_EQ(run.Wait(10s), 2) << file << ": " << ReadBytes(dir / "stderr.txt");
     }
     // A package that is not a zip would read as one without content: refused.
     WriteBytes(dir / "damaged.apk", "PK\x03\x04 this is no zip archive");

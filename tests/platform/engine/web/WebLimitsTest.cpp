@@ -1,12 +1,18 @@
 // The limits every network request obeys, against real nginx servers on loopback: a body
 // bound (the request's own, else net.maxBodyBytes), a server that stops sending
 // (net.stallSeconds), and redirects that go only to http(s) and never from https down to http.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -87,6 +93,33 @@ TEST_F(WebLimitsTest, AServerThatStopsSendingFailsAfterTheStallTime) {
     EXPECT_EQ(slow->result(), WebResult::ConnectionError);
     EXPECT_THAT(slow->error(), HasSubstr("sent less than a byte a second for 1 s (net.stallSeconds)"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));  // /slow answers after 5 s
+}
+
+// A listening socket whose queue is full never completes a handshake: the kernel drops the SYN.
+TEST_F(WebLimitsTest, AServerThatNeverAcceptsFailsAfterTheConnectTime) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(fillers.back(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    engine::web::NetSettings net;
+    net.connectSeconds = 1;
+    engine.SetNetSettings(net);
+    const auto start = std::chrono::steady_clock::now();
+    auto request = Fetch(WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x"));
+    EXPECT_EQ(request->result(), WebResult::ConnectionError);
+    EXPECT_THAT(request->error(), HasSubstr("within 1 s (net.connectSeconds)"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    for (int fd : fillers) close(fd);
+    close(listener);
 }
 
 TEST_F(WebLimitsTest, RedirectsGoOnlyToHttpAndNeverFromHttpsToHttp) {
