@@ -31,6 +31,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // debugger (through the resource facade, as the game would).
 class ConsoleToggle : public engine::Component {
 public:
+    explicit ConsoleToggle(bool resourcesShown = false) : resourcesShown_(resourcesShown) {}
     void Update() override {
         auto& input = engine::Engine::Current().input();
         if (input.GetKeyDown(engine::KeyCode::BackQuote))
@@ -57,6 +58,7 @@ void AddScreenOptions(CLI::App& run, ScreenOptions& o) {
         });
     run.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends");
     run.add_flag("--console", o.console, "Show the log console on screen (the ` key toggles it in a window)");
+    run.add_flag("--resources", o.resources, "Show the resource debugger on screen (F1 toggles it in a window)");
 }
 
 long ScreenFrameLimit(const ScreenOptions& o, long frames, double seconds) {
@@ -96,7 +98,8 @@ ScreenSession::~ScreenSession() {
 void ScreenSession::AddOverlays(engine::SceneObject& host) {
     if (!options_.draws()) return;
     host.AddComponent<AlterErrorLogOnGUIMyTools>()->m_IsEnableOn = true;
-    host.AddComponent<ConsoleToggle>();
+    host.AddComponent<ConsoleToggle>(options_.resources);
+    if (options_.resources) com::tolva::plugin::res::ResourceManager::Singleton().ShowDebuger(true);
 }
 
 void ScreenSession::Finish() {

@@ -7,8 +7,8 @@
 // --screenshot  draws every frame into a software surface and saves the last one as a PNG when
 //               the run ends (after --frames N; one frame when neither --frames nor --seconds
 //               is given). Works with --window too: the file shows what the window showed.
-// --console     shows the log console from the start (the ` key toggles it in a window; F1
-//               toggles the resource debugger).
+// --console     shows the log console from the start (the ` key toggles it in a window).
+// --resources   shows the resource debugger from the start (F1 toggles it in a window).
 // Both drawing modes also carry the error overlay (enabled) and the resource debugger.
 #include <memory>
 #include <string>
@@ -29,6 +29,7 @@ struct ScreenOptions {
     std::string size = "1280x720";
     std::string screenshot;
     bool console = false;
+    bool resources = false;
 
     bool draws() const { return window || !screenshot.empty(); }
 };

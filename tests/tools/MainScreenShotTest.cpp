@@ -99,4 +99,21 @@ TEST_F(MainScreenShot, CjkLabelsAreDrawn) {
     EXPECT_EQ(shot.Bright(300, 15, 480, 50, 300), 0);
 }
 
+TEST(ResourcesFlag, DrawsTheResourceDebuggerFromTheFirstFrame) {
+    testing_support::TempDir dir;
+    auto lit = [&](const std::string& flags) {
+        const std::string png = dir / "shot.png";
+        const std::string cmd = Binary() + " run --fast --size 400x300 --data-dir " + dir / "data" + " --screenshot " +
+                                png + " " + flags + " > " + dir / "run.log" + " 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << dir.Read("run.log");
+        Picture p;
+        int n = 0;
+        p.pixels = stbi_load(png.c_str(), &p.w, &p.h, &n, 4);
+        EXPECT_TRUE(p.pixels) << dir.Read("run.log");
+        return p.pixels ? p.Bright(0, 0, p.w, p.h, 120) : -1;
+    };
+    EXPECT_EQ(lit(""), 0);                // the built-in scene draws nothing
+    EXPECT_GT(lit("--resources"), 2000);  // the debugger's window with its buttons and counts
+}
+
 }  // namespace
