@@ -78,6 +78,10 @@ void PageView::OnBeginDrag(const engine::ui::PointerEventData&) {
     startDragHorizontal = Position();
 }
 
+void PageView::OnDrag(const engine::ui::PointerEventData& eventData) {
+    if (rect) rect->OnDrag(eventData);
+}
+
 void PageView::OnEndDrag(const engine::ui::PointerEventData&) {
     if (autoMove) return;
     auto& log = engine::Engine::Current().log();

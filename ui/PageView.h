@@ -23,7 +23,10 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 
-class PageView : public engine::Component, public engine::ui::IBeginDragHandler, public engine::ui::IEndDragHandler {
+class PageView : public engine::Component,
+                 public engine::ui::IBeginDragHandler,
+                 public engine::ui::IDragHandler,
+                 public engine::ui::IEndDragHandler {
 public:
     std::shared_ptr<engine::ui::ScrollRect> rect;
     std::shared_ptr<engine::ui::RectTransform> content;
@@ -53,6 +56,9 @@ public:
 
     void OnBeginDrag(const engine::ui::PointerEventData& eventData) override;
     void OnEndDrag(const engine::ui::PointerEventData& eventData) override;
+    // A pointer drag goes to one component of the object: this one hands its moves on to the
+    // scroll view, which moves the content.
+    void OnDrag(const engine::ui::PointerEventData& eventData) override;
 
     void OnEnable() override;
     void Update() override;

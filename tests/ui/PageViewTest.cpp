@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/engine/Input.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "tests/ui/WidgetFixture.h"
 #include "ui/PageView.h"
@@ -121,6 +123,28 @@ TEST_F(PageViewTest, AReleasePicksTheNearestPageToThePositionCarriedOnBySensitiv
         changes.clear();
         lines.clear();
     }
+}
+
+TEST_F(PageViewTest, APointerDragScrollsTheViewAndItsReleaseSettlesOnTheNearestPage) {
+    auto pv = Make(4);
+    // Something to press: an image on a page (the view at 100..300 x 100..200 on the screen).
+    auto first = scroll->content->sceneObject().children()[0];
+    first->AddComponent<engine::ui::Image>();
+    Frame();
+    using engine::PointerEvent;
+    auto pointer = [&](PointerEvent::Type type, float x) { eng->input().QueuePointer({type, {x, 150}, {}, 0}); };
+    pointer(PointerEvent::Type::Down, 280);
+    pointer(PointerEvent::Type::Move, 270);
+    pointer(PointerEvent::Type::Move, 130);  // 150 units to the left: a quarter of the 600 that scroll
+    Frame();
+    EXPECT_TRUE(pv->isDrag);
+    EXPECT_NEAR(Position(), 0.25f, 1e-4);
+    pointer(PointerEvent::Type::Up, 130);
+    Frame();
+    EXPECT_FALSE(pv->isDrag);
+    EXPECT_EQ(pv->currentPageIndex, 1);  // 1/3 is nearest to 0.25
+    Frames(15);
+    EXPECT_FLOAT_EQ(Position(), 1.f / 3);
 }
 
 TEST_F(PageViewTest, TiesGoToTheLowerPageAndDragsAreIgnoredDuringAnAnimatedChange) {
