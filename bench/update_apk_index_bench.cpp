@@ -1,13 +1,19 @@
-// Indexing a package of 50 000 stored entries: the package reader's central directory scan
+// Indexing a package: the package reader's central directory scan (and local header visits)
 // against libzip's zip_open reading every name. Report the ratio of the two times.
+// Two shapes: 50 000 entries of 16 bytes, and packages of real-sized entries (mixed sizes
+// from 1 KiB to 64 KiB, 8 KiB on average: 50 000 of them make a 417 MB package).
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "update/android/APKFileSystem.h"
@@ -40,6 +46,16 @@ const std::string& Package() {
     return path;
 }
 
+// The peer: zip_open, then every name read; returns the entry count and adds the name lengths.
+zip_int64_t LibzipOpenWithNames(const std::string& path, size_t& total) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) total += std::strlen(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(z);
+    return n;
+}
+
 void BM_UpdateApkIndex50000(benchmark::State& state) {
     const std::string& path = Package();
     for (auto _ : state) {
@@ -53,16 +69,61 @@ BENCHMARK(BM_UpdateApkIndex50000)->Unit(benchmark::kMillisecond);
 void BM_UpdateApkIndex50000LibzipOpen(benchmark::State& state) {
     const std::string& path = Package();
     for (auto _ : state) {
-        int err = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-        zip_int64_t n = zip_get_num_entries(z, 0);
         size_t total = 0;
-        for (zip_int64_t i = 0; i < n; ++i) total += std::strlen(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
-        zip_discard(z);
+        zip_int64_t n = LibzipOpenWithNames(path, total);
         if (n != kEntries) state.SkipWithError("wrong entry count");
         benchmark::DoNotOptimize(total);
     }
 }
 BENCHMARK(BM_UpdateApkIndex50000LibzipOpen)->Unit(benchmark::kMillisecond);
+
+// A package of `entries` entries with sizes drawn from 1 KiB to 64 KiB, written once per size.
+const std::string& RealSizedPackage(int entries) {
+    static testing_support::TempDir dir;
+    static std::map<int, std::string> paths;
+    auto found = paths.find(entries);
+    if (found != paths.end()) return found->second;
+    setenv("TZ", "UTC", 1);
+    std::string p = dir / ("real" + std::to_string(entries) + ".apk");
+    static std::vector<char> data(65536, 'x');
+    std::mt19937 random(static_cast<unsigned>(entries));
+    // Mostly small files, a few large ones: 8 KiB on average.
+    std::exponential_distribution<double> sizes(1.0 / 7168.0);
+    int err = 0;
+    zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (int i = 0; i < entries; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "assets/bundles/d%03d/f%05d.bin", i % 1000, i);
+        auto size = static_cast<zip_uint64_t>(std::min(65536.0, 1024.0 + sizes(random)));
+        zip_source_t* src = zip_source_buffer(z, data.data(), size, 0);
+        zip_int64_t index = zip_file_add(z, name, src, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(z);
+    return paths.emplace(entries, p).first->second;
+}
+
+void BM_UpdateApkIndexRealSized(benchmark::State& state) {
+    auto entries = static_cast<int>(state.range(0));
+    const std::string& path = RealSizedPackage(entries);
+    for (auto _ : state) {
+        KarvoSDK::Android::APKFileSystem apk(path, "bundles");
+        if (apk.GetFiles().size() != static_cast<size_t>(entries)) state.SkipWithError("wrong entry count");
+        benchmark::DoNotOptimize(apk.GetFiles().data());
+    }
+}
+BENCHMARK(BM_UpdateApkIndexRealSized)->Arg(200)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateApkIndexRealSizedLibzipOpen(benchmark::State& state) {
+    auto entries = static_cast<int>(state.range(0));
+    const std::string& path = RealSizedPackage(entries);
+    for (auto _ : state) {
+        size_t total = 0;
+        zip_int64_t n = LibzipOpenWithNames(path, total);
+        if (n != entries) state.SkipWithError("wrong entry count");
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_UpdateApkIndexRealSizedLibzipOpen)->Arg(200)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

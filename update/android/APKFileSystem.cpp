@@ -15,9 +15,12 @@ APKFileSystem::APKFileSystem(std::string_view basePath)
 
 APKFileSystem::APKFileSystem(std::string packagePath, std::string_view basePath)
     : packagePath_(std::move(packagePath)), basePath_(NormalizeBasePath(basePath)) {
-    auto package = OpenAPK();
-    Utility::GetFileInfosFromAPK(*package, basePath_, fileInfos_);
-    package->Close();
+    // Unbuffered: the index reads exactly what it needs (the directory in one piece, the local
+    // headers in small windows) rather than a buffer's worth at every local header.
+    engine::io::FileStream package(packagePath_, engine::io::FileMode::Open, engine::io::FileAccess::Read,
+                                   engine::io::FileShare::Read, 0);
+    Utility::GetFileInfosFromAPK(package, basePath_, fileInfos_);
+    package.Close();
 }
 
 std::string APKFileSystem::NormalizeBasePath(std::string_view basePath) {

@@ -10,7 +10,7 @@
 #include "update/android/CaseFoldKey.h"
 #include "update/android/CentralDirectoryFileHeader.h"
 #include "update/android/EOCD.h"
-#include "update/android/LocalFileHeader.h"
+#include "update/android/LocalHeaderWindow.h"
 #include "update/android/Zip64EOCD.h"
 #include "update/android/Zip64EOCDLocator.h"
 #include "update/karvo/Errors.h"
@@ -135,8 +135,8 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
     auto directory = FindDirectory(stream);
     if (!directory) return;
 
-    // The directory is read in one piece and walked in memory, so the only seeks on the
-    // package are the visits to the local headers, which lie in ascending order.
+    // The directory is read in one piece and walked in memory, so the only reads on the
+    // package after it are those of the local headers.
     int64_t length = stream.Length();
     int64_t end = std::min(directory->end, length);
     if (directory->offset >= end) return;
@@ -145,27 +145,43 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
     bytes.resize(static_cast<size_t>(Karvo::Util::ReadFile(stream, bytes.data(), static_cast<int>(bytes.size()))));
     auto memory = engine::io::MemoryStream::ReadOnly(bytes);
     BinaryReader directoryReader(memory);
-    BinaryReader packageReader(stream);
-    // A central header takes at least 46 bytes.
-    result.reserve(result.size() + bytes.size() / 46);
 
+    // First the directory alone: which entries are indexed and where their local headers are.
+    struct Candidate {
+        std::string name;
+        std::string entry;
+        int64_t size = 0;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<int64_t> localOffsets;
+    // A central header takes at least 46 bytes.
+    candidates.reserve(bytes.size() / 46);
+    localOffsets.reserve(bytes.size() / 46);
     // Headers follow one another until a record is not a central header (or is cut short).
     while (auto header = TryRead<CentralDirectoryFileHeader>(directoryReader)) {
         auto name = IndexedName(*header, basePath);
         if (!name) continue;
         if (header->relativeOffsetOfLocalHeader < 0 || header->relativeOffsetOfLocalHeader >= length) continue;
-        stream.SetPosition(header->relativeOffsetOfLocalHeader);
-        if (!TryRead<LocalFileHeader>(packageReader)) continue;
-        // A local header whose name and extra field run past the end of the file is cut short too.
-        if (stream.Position() > length) continue;
+        candidates.push_back({std::move(*name), std::move(header->filename), header->uncompressedSize});
+        localOffsets.push_back(header->relativeOffsetOfLocalHeader);
+    }
+
+    // Then the local headers, which usually lie in ascending order.
+    LocalHeaderWindow localHeaders(stream, std::move(localOffsets));
+    result.reserve(result.size() + candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        // No local header there, or one whose name and extra field run past the end of the file.
+        auto start = localHeaders.DataStart(i);
+        if (!start) continue;
         // Data that would end past the file (a size left at all ones by a Zip64 entry without its
         // extra field, a damaged size) would read on into whatever follows: not indexed.
-        if (header->uncompressedSize < 0 || header->uncompressedSize > length - stream.Position()) {
-            WarnDataPastEnd(header->filename, stream.Position(), header->uncompressedSize, length);
+        if (c.size < 0 || c.size > length - *start) {
+            WarnDataPastEnd(c.entry, *start, c.size, length);
             continue;
         }
-        if (!result.Add(*name, FileInfo{stream.Position(), header->uncompressedSize}))
-            throw Karvo::FormatException("The package holds the entry '" + *name +
+        if (!result.Add(c.name, FileInfo{*start, c.size}))
+            throw Karvo::FormatException("The package holds the entry '" + c.name +
                                          "' twice (letter case ignored) under 'assets/" + basePath + "'");
     }
 }
