@@ -38,12 +38,12 @@ void ApplyHostSettings(const config::HostSettings& settings) {
     services::ApplyServicesConfig(services::LoadServicesConfig(settings));
     ApplyAdsSettings(ReadAdsSettings(settings));
     ApplyPublisherSettings(ReadPublisherSettings(settings));
-    UpdateManagrHelper::settings = HotUpdateSettings::Read(settings);
-    if (UpdateManagrHelper::settings.NeedsInsecureWarning())
+    UpdateManagrHelper::settings() = HotUpdateSettings::Read(settings);
+    if (UpdateManagrHelper::settings().NeedsInsecureWarning())
         engine::Engine::Current().log().Warning(
             "hot update over plain http:// off loopback (\"update.allowInsecureContent\"): downloaded content and "
             "scripts are not protected in transit; use https:// outside development");
-    if (UpdateManagrHelper::settings.NeedsUnsignedWarning())
+    if (UpdateManagrHelper::settings().NeedsUnsignedWarning())
         engine::Engine::Current().log().Warning(KarvoSDK::SignedReleaseVerifier::kUnsignedWarning);
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/config/HostSettings.h"
+#include "platform/engine/EngineServices.h"
 #include "services/ciphers/DESEncrypt.h"
 #include "services/ciphers/MD5ToolsMgr.h"
 #include "services/filter/FilterWordMgr.h"
@@ -54,10 +55,8 @@ private:
     const config::HostSettings& settings_;
 };
 
-ServicesConfig& Current() {
-    static ServicesConfig config;
-    return config;
-}
+// The current engine's settings (each engine of a process has its own).
+ServicesConfig& Current() { return engine::EngineServices::OfCurrent().Get<ServicesConfig>(); }
 
 }  // namespace
 

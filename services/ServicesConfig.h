@@ -54,8 +54,9 @@ ServicesConfig LoadServicesConfig(const corvane::config::HostSettings& settings)
 // The same from the settings' JSON object; `source` names the file in messages.
 ServicesConfig LoadServicesConfigFromJson(const nlohmann::json& root, const std::string& source = "");
 
-// Makes `config` the one the services use from now on: the cipher keys, the word list
-// files, and what newly made network components read.
+// Makes `config` the one the current engine's services use from now on: what its newly made
+// network components read (each engine has its own), and the process's cipher keys and word
+// list files (the scripts see those as class fields, one per process).
 void ApplyServicesConfig(const ServicesConfig& config);
 const ServicesConfig& CurrentServicesConfig();
 

@@ -199,7 +199,7 @@ int RunEngine(engine::EngineOptions options, const RunOptions& o, const config::
         }
         WarnUnknownKeys(settings);
         if (!o.mobileData.empty())
-            UpdateManagrHelper::settings.mobileData =
+            UpdateManagrHelper::settings().mobileData =
                 o.mobileData == "allow" ? MobileDataAnswer::Allow : MobileDataAnswer::Deny;
         if (!o.source.empty()) {
             StartSourceRun(o, eng);

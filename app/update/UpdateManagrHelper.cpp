@@ -118,7 +118,11 @@ std::shared_ptr<engine::ui::Text> UpdateManagrHelper::text() {
     return text_.lock();
 }
 
-void UpdateManagrHelper::Awake() { useHotUpdate = settings.useHotUpdate; }
+HotUpdateSettings& UpdateManagrHelper::settings() {
+    return engine::EngineServices::OfCurrent().Get<HotUpdateSettings>();
+}
+
+void UpdateManagrHelper::Awake() { useHotUpdate = settings().useHotUpdate; }
 
 void UpdateManagrHelper::OnEnable() {
     if (firstEnableDone_) return;
@@ -450,7 +454,7 @@ void UpdateManagrHelper::OnVersionChecked(const std::string& parentVersion, cons
         });
     }
     if (_UpdateMain) {
-        _UpdateMain->SetPublicKeys(settings.publicKeys);
+        _UpdateMain->SetPublicKeys(settings().publicKeys);
         _UpdateMain->StartInitializes(urls);
     }
 }
@@ -479,10 +483,10 @@ void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) 
                 mobileDataQuestion_ = engine::text::Format(
                     Settings::updateConfirm, engine::text::Format("{0:F0}", Megabytes(m->downloadSize())));
                 Debug(mobileDataQuestion_);
-                if (settings.mobileData == MobileDataAnswer::Allow) {
+                if (settings().mobileData == MobileDataAnswer::Allow) {
                     Debug("mobile data: allowed by the run's settings");
                     _UpdateMain->CtrlContinue();
-                } else if (settings.mobileData == MobileDataAnswer::Deny) {
+                } else if (settings().mobileData == MobileDataAnswer::Deny) {
                     Debug("mobile data: declined by the run's settings");
                     _UpdateMain->CtrlQuit();
                 }
@@ -573,7 +577,7 @@ UpdateManagrHelper::VersionAnswer UpdateManagrHelper::ParseVersionAnswer(const s
 }
 
 std::string UpdateManagrHelper::GetVersionUrl() {
-    std::string base = settings.versionCheckUrl;
+    std::string base = settings().versionCheckUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base.empty() ? "" : base + "/VersionsCheck/Android";
 }
@@ -583,7 +587,7 @@ void UpdateManagrHelper::CurrentVersionCheck(VersionCheckCallback callback) {
     if (url.empty()) {
         // No version check configured: ask the content server itself, which answers
         // "up to date" when nothing changed.
-        callback("", "", true, settings.contentUrl);
+        callback("", "", true, settings().contentUrl);
         return;
     }
     auto request = engine::web::WebRequest::Get(url);
@@ -599,12 +603,12 @@ void UpdateManagrHelper::CurrentVersionCheck(VersionCheckCallback callback) {
             return;
         }
         try {
-            const VersionAnswer answer = ParseVersionAnswer(request->text(), stored, settings.contentUrl);
+            const VersionAnswer answer = ParseVersionAnswer(request->text(), stored, settings().contentUrl);
             const std::string& current = answer.currentVersion;
             const std::string& parent = answer.parentVersion;
             const bool need = answer.needUpdates;
             const std::string& base = answer.url;
-            if (need && !HotUpdateSettings::IsAcceptedAddress(base, settings.allowInsecureContent)) {
+            if (need && !HotUpdateSettings::IsAcceptedAddress(base, settings().allowInsecureContent)) {
                 LevelPrint::ErrorMsg("version check " + url + " names the content address \"" + base +
                                      "\", which is not https:// (or loopback); no update");
                 callback(parent, current, false, "");

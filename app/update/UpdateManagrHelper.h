@@ -53,8 +53,8 @@ public:
     static inline const std::string _loadingPanelUrl = "UIRoot/NormalRoot/Loading_01_UI";
     static inline const std::string _versionTextUrl = "Assets/AppRes/_BuildConfig/_NewsBuildConfig.txt";
 
-    // The run's update settings (ApplyHostSettings sets them).
-    static inline HotUpdateSettings settings;
+    // The current engine's update settings (ApplyHostSettings sets them; each engine has its own).
+    static HotUpdateSettings& settings();
     // How the build configuration is read; the host start-up sets Util.LoadBuildConfig.
     static inline BuildConfigLoader buildConfigLoader;
 

@@ -6,15 +6,17 @@
 #include "platform/ads/FullScreenVideoAd.h"
 #include "platform/ads/RewardedVideoAd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineServices.h"
 
 namespace engine::ads {
 
 namespace {
 
-std::shared_ptr<AdSimulation>& Installed() {
-    static std::shared_ptr<AdSimulation> sim;
-    return sim;
-}
+// The current engine's simulation (each engine of a process has its own).
+struct InstalledAdSimulation {
+    std::shared_ptr<AdSimulation> sim;
+};
+std::shared_ptr<AdSimulation>& Installed() { return EngineServices::OfCurrent().Get<InstalledAdSimulation>().sim; }
 
 bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });

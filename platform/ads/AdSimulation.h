@@ -36,9 +36,11 @@ public:
     explicit AdSimulation(AdSimulationConfig config = {});
     ~AdSimulation();
 
-    // The simulation the contract classes use: the installed one, else a default one made now.
+    // The simulation the contract classes use: the one installed on the current engine, else a
+    // default one made now (each engine has its own).
     static std::shared_ptr<AdSimulation> Current();
-    // Installs `sim` for every later call (null: none; the next use makes a default one).
+    // Installs `sim` on the current engine for every later call (null: none; the next use makes
+    // a default one).
     static void Install(std::shared_ptr<AdSimulation> sim);
 
     // Scripting: the next load of `placementId` follows `plan` (queued plans are used in order,

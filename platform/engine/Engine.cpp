@@ -14,6 +14,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/engine/assets/AsyncBackend.h"
 #include "platform/engine/gui/Gui.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/ui/PointerEventSystem.h"
@@ -51,6 +52,11 @@ Engine::~Engine() {
     scenes_->UnloadAll();
     components_.clear();
     pending_.clear();
+    {
+        CurrentEngineScope self(*this);  // what the engine kept for others goes while it is current
+        services_.Clear();
+    }
+    asyncBackend_.reset();  // its worker runs what is queued, then ends
     web_.reset();
     renderer_.reset();
     if (g_current == this) g_current = previous_;
@@ -62,6 +68,16 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return g_current; }
+
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : previous_(g_current) { g_current = &engine; }
+CurrentEngineScope::~CurrentEngineScope() { g_current = previous_; }
+
+std::shared_ptr<AsyncBackend> Engine::asyncBackend() {
+    if (asyncBackend_) return asyncBackend_;
+    if (auto installed = AsyncBackend::Installed()) return installed;
+    asyncBackend_ = std::make_shared<ThreadAsyncBackend>();
+    return asyncBackend_;
+}
 
 SettingsStore& Engine::settings() {
     if (!settings_) {
@@ -164,6 +180,7 @@ void Engine::Compact() {
 }
 
 void Engine::Step() {
+    CurrentEngineScope current(*this);
     // Frame timing.
     const double now = clock_->Now();
     double realDelta = now - time_.lastFrameReal_;
@@ -250,6 +267,7 @@ void Engine::Quit() { quitRequested_ = true; }
 void Engine::RaiseQuit() {
     if (quitSent_) return;
     quitSent_ = true;
+    CurrentEngineScope current(*this);
     auto snapshot = components_;
     for (auto& c : snapshot)
         if (c->IsAlive() && c->awoken_) c->OnApplicationQuit();

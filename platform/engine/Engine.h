@@ -1,6 +1,8 @@
 #pragma once
 // The engine instance: clock, frame loop and every engine facility. One is current at a
-// time (Engine::Current()), as the scripts' host code reaches engine services statically.
+// time (Engine::Current()), as the scripts' host code reaches engine services statically: the
+// one made last, and while it runs a frame the one running it, so two engines can live in one
+// process side by side. What the layers above keep per engine is in services().
 //
 // Each frame, in this order:
 //   integrate finished asynchronous work -> input -> fixed steps (FixedUpdate, fixed waits)
@@ -20,6 +22,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/EngineServices.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/RoutineScheduler.h"
@@ -28,6 +31,7 @@
 
 namespace engine {
 
+class AsyncBackend;
 class Component;
 class SceneManager;
 class SettingsStore;
@@ -80,6 +84,12 @@ public:
     Input& input() { return *input_; }
     Random& random() { return *random_; }
     gui::Gui& gui() { return *gui_; }
+    // What the layers above keep for this engine (see EngineServices.h).
+    EngineServices& services() { return services_; }
+    // Where this engine's asynchronous asset work runs: the backend set here, else one a test
+    // installed for the process (ScopedAsyncBackend), else this engine's own worker thread.
+    std::shared_ptr<AsyncBackend> asyncBackend();
+    void SetAsyncBackend(std::shared_ptr<AsyncBackend> backend) { asyncBackend_ = std::move(backend); }
 
     MemoryStats& memory() { return *memory_; }
     void SetMemoryStats(std::shared_ptr<MemoryStats> m);
@@ -159,6 +169,8 @@ private:
     std::vector<std::string> screenshots_;
     std::unique_ptr<ui::PointerEventSystem> pointerEvents_;
     web::NetSettings netSettings_;
+    std::shared_ptr<AsyncBackend> asyncBackend_;
+    EngineServices services_;
 
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<Component>> pending_;
@@ -168,6 +180,18 @@ private:
     bool quitSent_ = false;
     size_t deadCount_ = 0;
     Engine* previous_ = nullptr;
+};
+
+// Makes `engine` the current one for the life of a scope, then puts back the one before.
+class CurrentEngineScope {
+public:
+    explicit CurrentEngineScope(Engine& engine);
+    ~CurrentEngineScope();
+    CurrentEngineScope(const CurrentEngineScope&) = delete;
+    CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+private:
+    Engine* previous_;
 };
 
 }  // namespace engine

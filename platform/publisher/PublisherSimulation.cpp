@@ -7,15 +7,19 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineServices.h"
 #include "platform/publisher/ComplianceCode.h"
 
 namespace engine::publisher {
 
 namespace {
 
+// The current engine's simulation (each engine of a process has its own).
+struct InstalledPublisherSimulation {
+    std::shared_ptr<PublisherSimulation> sim;
+};
 std::shared_ptr<PublisherSimulation>& Installed() {
-    static std::shared_ptr<PublisherSimulation> sim;
-    return sim;
+    return EngineServices::OfCurrent().Get<InstalledPublisherSimulation>().sim;
 }
 
 // Properties arrive as JSON text; a text that is not JSON is kept as it came.

@@ -34,6 +34,8 @@ public:
     explicit PublisherSimulation(PublisherSimulationConfig config = {});
     ~PublisherSimulation();
 
+    // The simulation of the current engine (each engine has its own): the one installed on it,
+    // else a default one made now. Install(null) drops it; the next use makes a default one.
     static std::shared_ptr<PublisherSimulation> Current();
     static void Install(std::shared_ptr<PublisherSimulation> sim);
 

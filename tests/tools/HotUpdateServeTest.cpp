@@ -46,8 +46,8 @@ protected:
         dir.Write(
             "site/VersionsCheck/Android",
             R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
-        UpdateManagrHelper::settings.useHotUpdate = true;
-        UpdateManagrHelper::settings.versionCheckUrl = server->baseUrl();
+        updateSettings.useHotUpdate = true;
+        updateSettings.versionCheckUrl = server->baseUrl();
     }
 
     // Frames until the driver exits (at most 20 s of game time), waiting for answers.
@@ -86,7 +86,7 @@ TEST_F(HotUpdateServeTest, DownloadsAppliesAndUnpacksTheNewScriptsBeforeTheExit)
 }
 
 TEST_F(HotUpdateServeTest, DecliningMobileDataStartsWithThePackagedScripts) {
-    UpdateManagrHelper::settings.mobileData = MobileDataAnswer::Deny;
+    updateSettings.mobileData = MobileDataAnswer::Deny;
     StartEngine(engine::RuntimePlatform::Android, engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     AttachDriver();
     RunUntilExit();
@@ -97,7 +97,7 @@ TEST_F(HotUpdateServeTest, DecliningMobileDataStartsWithThePackagedScripts) {
 }
 
 TEST_F(HotUpdateServeTest, AnUnreachableVersionCheckStartsWithThePackagedScripts) {
-    UpdateManagrHelper::settings.versionCheckUrl = "http://127.0.0.1:1";
+    updateSettings.versionCheckUrl = "http://127.0.0.1:1";
     StartEngine();
     AttachDriver();
     RunUntilExit();

@@ -39,9 +39,9 @@ protected:
         dir.Write(
             "site/VersionsCheck/Android",
             R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
-        UpdateManagrHelper::settings.useHotUpdate = true;
-        UpdateManagrHelper::settings.versionCheckUrl = server->baseUrl();
-        UpdateManagrHelper::settings.publicKeys = {engine::crypto::Base64::Encode(key.publicKey)};
+        updateSettings.useHotUpdate = true;
+        updateSettings.versionCheckUrl = server->baseUrl();
+        updateSettings.publicKeys = {engine::crypto::Base64::Encode(key.publicKey)};
     }
     // "_list", "_sums" (content version 3) and "_sums.sig" for the archive as it is now.
     void Publish() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineServices.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/assets/AssetBundleCreateRequest.h"
 #include "platform/engine/assets/AssetDecoder.h"
@@ -16,16 +17,14 @@ namespace engine {
 
 namespace {
 
-// The process's loaded bundles, in load order, and the assets of bundles unloaded without
-// their objects (kept until nothing else holds them).
-std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
-    static std::vector<std::shared_ptr<AssetBundle>> loaded;
-    return loaded;
-}
-std::vector<std::shared_ptr<Asset>>& Orphans() {
-    static std::vector<std::shared_ptr<Asset>> orphans;
-    return orphans;
-}
+// The current engine's loaded bundles, in load order, and the assets of bundles unloaded
+// without their objects (kept until nothing else holds them).
+struct LoadedBundles {
+    std::vector<std::shared_ptr<AssetBundle>> loaded;
+    std::vector<std::shared_ptr<Asset>> orphans;
+};
+std::vector<std::shared_ptr<AssetBundle>>& Loaded() { return EngineServices::OfCurrent().Get<LoadedBundles>().loaded; }
+std::vector<std::shared_ptr<Asset>>& Orphans() { return EngineServices::OfCurrent().Get<LoadedBundles>().orphans; }
 
 }  // namespace
 
@@ -103,7 +102,9 @@ std::shared_ptr<AssetBundle> AssetBundle::Register(BundleIndex index, std::share
         return nullptr;
     }
     auto bundle = std::make_shared<AssetBundle>(std::move(index), std::move(source));
-    Loaded().push_back(bundle);
+    auto home = EngineServices::OfCurrent().GetShared<LoadedBundles>();
+    home->loaded.push_back(bundle);
+    bundle->home_ = home;
     if (Engine* e = Engine::TryCurrent()) e->scenes().SetSceneSource(&AssetBundle::FindScene);
     return bundle;
 }
@@ -169,14 +170,15 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& path, std::opti
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!IsAlive()) return;
-    auto& loaded = Loaded();
+    // The list of the engine that loaded it, even when another engine is current now.
+    auto home = std::static_pointer_cast<LoadedBundles>(home_.lock());
     auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
-    loaded.erase(std::remove(loaded.begin(), loaded.end(), self), loaded.end());
+    if (home) home->loaded.erase(std::remove(home->loaded.begin(), home->loaded.end(), self), home->loaded.end());
     for (auto& [key, asset] : cache_) {
         if (unloadAllLoadedObjects)
             Object::Destroy(asset.get());
-        else
-            Orphans().push_back(asset);
+        else if (home)
+            home->orphans.push_back(asset);
     }
     cache_.clear();
     source_ = std::make_shared<BundleSource>(nullptr, 0, source_->description());  // lets the stream go

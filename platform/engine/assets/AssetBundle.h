@@ -1,5 +1,5 @@
 #pragma once
-// A loaded asset bundle (docs/bundle-format.md) and the process's list of loaded bundles.
+// A loaded asset bundle (docs/bundle-format.md) and the current engine's list of loaded bundles.
 //
 // Loads read only the header and index; an asset's bytes are read and decoded when it is first
 // loaded, and the same object is handed out again until it is released. A bundle loaded from a
@@ -95,6 +95,7 @@ private:
     std::shared_ptr<BundleSource> source_;
     std::map<std::string, size_t> byKey_;                  // path key -> entry
     std::map<std::string, std::shared_ptr<Asset>> cache_;  // path key -> loaded asset
+    std::weak_ptr<void> home_;                             // the loaded list it is on
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadQueue.h"
 
 namespace engine {
@@ -83,22 +84,14 @@ void ThreadAsyncBackend::Submit(std::shared_ptr<AsyncJob> job) {
     worker_->wake.notify_one();
 }
 
-std::shared_ptr<AsyncBackend> AsyncBackend::CurrentShared() {
+std::shared_ptr<AsyncBackend> AsyncBackend::Installed() {
     std::lock_guard<std::mutex> lock(g_backendMutex);
-    if (!g_backend) g_backend = std::make_shared<ThreadAsyncBackend>();
     return g_backend;
-}
-
-AsyncBackend& AsyncBackend::Current() { return *CurrentShared(); }
-
-void AsyncBackend::Set(std::shared_ptr<AsyncBackend> backend) {
-    std::lock_guard<std::mutex> lock(g_backendMutex);
-    g_backend = std::move(backend);
 }
 
 void AsyncBackend::Start(const std::shared_ptr<AsyncOperation>& op, std::shared_ptr<AsyncJob> job, Finish finish,
                          MainThreadQueue& queue) {
-    auto backend = CurrentShared();
+    auto backend = Engine::Current().asyncBackend();
     if (backend->joinsLockstep()) job->HoldWork(queue.BeginWork(job->description()));
     backend->Submit(job);
     queue.Post(Poll{op, std::move(job), std::move(finish), &queue});

@@ -1,7 +1,9 @@
 #pragma once
 // Where the engine's asynchronous asset work runs (bundle loads, scene loads, releasing unused
 // assets): a worker thread in real runs (ThreadAsyncBackend), by hand in tests
-// (ManualAsyncBackend). One backend serves the process; tests swap it with ScopedAsyncBackend.
+// (ManualAsyncBackend). Each engine has its own (Engine::asyncBackend(): one set on it, else
+// its own worker thread); a test installs one for every engine of the process with
+// ScopedAsyncBackend.
 //
 // Under a manual clock the frames are in lockstep with a backend that runs jobs by itself: a
 // job submitted in one frame is done before the next frame's integration step.
@@ -30,12 +32,11 @@ public:
     // them (lockstep, see MainThreadQueue). A test double finished by hand answers false.
     virtual bool joinsLockstep() const { return true; }
 
-    static AsyncBackend& Current();
-    // Null restores the default worker-thread backend.
-    static void Set(std::shared_ptr<AsyncBackend> backend);
-    static std::shared_ptr<AsyncBackend> CurrentShared();
+    // The backend installed for the process (null: none; each engine uses its own).
+    static std::shared_ptr<AsyncBackend> Installed();
 
-    // Main thread. Submits `job` and ties it to `op` as described above. `finish` runs on the
+    // Main thread. Submits `job` to the current engine's backend and ties it to `op` as
+    // described above. `finish` runs on the
     // main thread at the first integration step that finds the job done; it answers false to be
     // asked again at the next integration step (a scene waiting for activation), true when the
     // operation may complete. `finish` also runs when a caller forces the job (ForceFinish).
@@ -56,7 +57,8 @@ private:
     std::unique_ptr<Worker> worker_;
 };
 
-// Installs a backend for the life of a scope (a test), then puts back the one before.
+// Installs a backend for every engine of the process that has none set on it, for the life of
+// a scope (a test), then puts back the one before.
 class ScopedAsyncBackend {
 public:
     explicit ScopedAsyncBackend(std::shared_ptr<AsyncBackend> backend);

@@ -61,7 +61,6 @@ protected:
     ~UpdateDriverTest() override {
         Stop();
         UpdateManagrHelper::buildConfigLoader = savedLoader_;
-        UpdateManagrHelper::settings = {};
         AppClientDefineConst::SetLuaPackAppFixPassWorld("");
     }
 
@@ -85,6 +84,7 @@ protected:
         o.profile.packagePath = dir / "game.apk";
         o.profile.persistentDataPath = dir / "data";
         eng = std::make_unique<engine::Engine>(o);
+        UpdateManagrHelper::settings() = updateSettings;  // each engine starts with the test's settings
         eng->log().messageReceived.AddListener([this](const std::string& t, const std::string&, engine::LogType) {
             lines.push_back(t);
             if (onLine) onLine(t);
@@ -122,6 +122,7 @@ protected:
     }
 
     TempDir dir;
+    HotUpdateSettings updateSettings;  // what StartEngine gives the driver of the new engine
     std::optional<std::string> resVer = std::string("2");
     std::vector<std::string> configPaths;
     std::shared_ptr<engine::ManualClock> clock;

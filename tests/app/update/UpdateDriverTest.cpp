@@ -225,8 +225,8 @@ TEST_F(UpdateDriverTest, OffAPhoneTheDriverExitsAtOnceAndTouchesNothing) {
 }
 
 TEST_F(UpdateDriverTest, HotUpdateOnAPhoneWithoutNetworkStartsWithTheContentItHas) {
-    UpdateManagrHelper::settings.useHotUpdate = true;
-    UpdateManagrHelper::settings.contentUrl = "https://content.invalid/game";
+    updateSettings.useHotUpdate = true;
+    updateSettings.contentUrl = "https://content.invalid/game";
     StartEngine(engine::RuntimePlatform::Android, engine::NetworkReachability::NotReachable);
     AttachDriver();
     Frames(2);

@@ -1,0 +1,67 @@
+#pragma once
+// What an engine keeps for the layers above it: one shared object per type (the loaded
+// bundles, the SDK simulations, the services' and the update driver's settings), made on
+// first use and gone with the engine, so two engines in one process each have their own.
+//
+//   auto& bundles = EngineServices::OfCurrent().Get<LoadedBundles>();
+//
+// OfCurrent() is the current engine's set; code that runs with no engine at all (a tool, a
+// unit test of one class) gets one process-wide set instead, kept until the process ends.
+// Main thread only. Entries are destroyed in the reverse order of their making.
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class EngineServices {
+public:
+    EngineServices() = default;
+    ~EngineServices() { Clear(); }
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    // The entry of type T, made with T's default constructor when there is none yet.
+    template <class T>
+    T& Get() {
+        return *GetShared<T>();
+    }
+    template <class T>
+    std::shared_ptr<T> GetShared() {
+        auto* slot = Slot(typeid(T));
+        if (slot && *slot) return std::static_pointer_cast<T>(*slot);
+        auto made = std::make_shared<T>();
+        if (slot)
+            *slot = made;
+        else
+            entries_.emplace_back(typeid(T), made);
+        return made;
+    }
+    // The entry of type T, or null without making one.
+    template <class T>
+    std::shared_ptr<T> Find() const {
+        for (auto& [type, value] : entries_)
+            if (type == typeid(T)) return std::static_pointer_cast<T>(value);
+        return nullptr;
+    }
+    // Replaces the entry of type T (null removes it; the next Get makes a new one).
+    template <class T>
+    void Set(std::shared_ptr<T> value) {
+        if (auto* slot = Slot(typeid(T))) {
+            *slot = std::move(value);
+            return;
+        }
+        if (value) entries_.emplace_back(typeid(T), std::move(value));
+    }
+    void Clear();
+
+    static EngineServices& OfCurrent();
+
+private:
+    std::shared_ptr<void>* Slot(std::type_index type);
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> entries_;
+};
+
+}  // namespace engine
