@@ -90,4 +90,23 @@ void BM_WordFilter_Reference(benchmark::State& state) { Run<&corvane::services::
 BENCHMARK(BM_WordFilter_Fast);
 BENCHMARK(BM_WordFilter_Reference);
 
+// Long texts (a mail, a pasted log) made of the chat lines above: the rate per byte should not
+// fall with the length. Compare the 256 KiB rate to the 4 KiB one.
+void BM_WordFilter_LongText(benchmark::State& state) {
+    static auto list = GameSizedList();
+    static auto lines = ChatLines(*list);
+    auto size = static_cast<size_t>(state.range(0));
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i) text += lines[i % lines.size()] + "\n";
+    text.resize(size);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    std::string out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            corvane::services::FastFilter(list.get(), text, out, 1, false, true, "*", "WordFilter.filter"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WordFilter_LongText)->Arg(4096)->Arg(262144)->Unit(benchmark::kMillisecond);
+
 }  // namespace

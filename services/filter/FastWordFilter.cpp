@@ -84,8 +84,12 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
         if (!std::all_of(chars.begin(), chars.end(), [](char16_t c) { return present.Has(c); })) continue;
         const std::u16string& word = index->word(i);
         size_t allowed = text.size();  // replacements of this entry (see FilterRules.h)
+        // Each search of the rules starts at the text's beginning. Before the last match's first
+        // character the text is unchanged and holds no word[0] (that character was its first
+        // occurrence), so the next search can start there: the same match, without rescanning.
+        size_t from = 0;
         for (size_t done = 0;; ++done) {
-            size_t pos = 0, first = 0, prev = 0;
+            size_t pos = from, first = 0, prev = 0;
             bool matched = true;
             for (size_t k = 0; k < word.size(); ++k) {
                 if (pos >= folded.size()) {
@@ -115,6 +119,17 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
                 throw std::length_error(std::string(method) + ": the text grew past " +
                                         std::to_string(kMaxFilterTextUnits) +
                                         " characters (replace_str shares characters with a listed word)");
+            from = first;
+            replaced = true;
+            if (replace.size() == 1) {
+                // One character per replaced character: the text keeps its length, so the span
+                // is overwritten in place instead of the whole text being copied.
+                std::fill(text.begin() + static_cast<std::ptrdiff_t>(first),
+                          text.begin() + static_cast<std::ptrdiff_t>(prev + 1), replace[0]);
+                std::fill(folded.begin() + static_cast<std::ptrdiff_t>(first),
+                          folded.begin() + static_cast<std::ptrdiff_t>(prev + 1), foldedReplace[0]);
+                continue;
+            }
             std::u16string next, nextFolded;
             next.reserve(grown);
             nextFolded.reserve(grown);
@@ -128,7 +143,6 @@ bool FastFilter(const WordList* list, std::string_view content, std::string& res
             nextFolded.append(folded, prev + 1);
             text = std::move(next);
             folded = std::move(nextFolded);
-            replaced = true;
         }
     }
     if (replaced) result_str = ToUtf8(text);
