@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/update/HotUpdateSettings.h"
@@ -323,7 +324,12 @@ void RunFrames(engine::Engine& eng, engine::ManualClock* manual, UpdateManager& 
         run.ShowProgress();
         if (manual) {
             manual->Advance(interval);
-            if (web.inFlightCount() > 0) web.WaitForPostAfter(seen, std::chrono::milliseconds(200));
+            if (web.inFlightCount() > 0)
+                web.WaitForPostAfter(seen, std::chrono::milliseconds(200));
+            else if (manager.retryDueAt() > eng.time().realtimeSinceStartup())
+                // Waiting to repeat a failed request: let the wait pass in real time too, so a
+                // failing server is not asked again at once.
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval));
         } else {
             eng.clock().SleepUntil(start + interval);
         }

@@ -103,6 +103,8 @@ public:
     }
     // The wait before the repeat that follows the `failures`-th failure of one request.
     double RetryDelay(int failures) const;
+    // Engine real time until which a failed request is waiting to be repeated (0: none was).
+    double retryDueAt() const { return retryDueAt_; }
 
     // A failed request of this download phase: what was asked for and why it failed ("404 Not
     // Found", a transport error, "the server's copy of NAME has SIZE bytes, the list says SIZE").
@@ -247,6 +249,7 @@ private:
     int concurrent_ = 2;
     double retryDelayFirst_ = 0.05;
     double retryDelayMax_ = 5;
+    double retryDueAt_ = 0;
     Phase phase_ = Phase::None;
     RequestFailure lastFailure_;
     RequestFailure lastMismatch_;

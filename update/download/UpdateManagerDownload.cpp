@@ -100,6 +100,7 @@ void UpdateManager::RepairOverlayList(const FileList& overlayList) {
 engine::Routine UpdateManager::WaitBeforeRetry(int failures) {
     const engine::Time& time = engine::Engine::Current().time();
     const double until = time.realtimeSinceStartup() + RetryDelay(failures);
+    retryDueAt_ = std::max(retryDueAt_, until);
     while (time.realtimeSinceStartup() < until && !Quitting()) co_await engine::NextFrame{};
 }
 
@@ -406,6 +407,8 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         for (const auto& task : tasks.FetchFailedTasks()) {
             auto& request = static_cast<HttpRequestTask&>(*task);
             request.retryDelaySeconds = RetryDelay(++request.failures);
+            retryDueAt_ = std::max(retryDueAt_,
+                                   engine::Engine::Current().time().realtimeSinceStartup() + request.retryDelaySeconds);
             tasks.Add(task);
             CountFailedRequest({"GET " + address + " bytes " + std::to_string(request.offset()) + "-" +
                                     std::to_string(request.offset() + request.length() - 1),

@@ -58,7 +58,9 @@ TEST(ShortPieceTest, AShortPieceIsNeverWrittenIntoTheStagedFile) {
     // Every ranged answer is one byte short: nothing may reach the overlay.
     FaultyServer server(dir / "www",
                         [](const ServedRequest& r, int) { return r.ranged ? Fault::ShortBody : Fault::None; });
-    CorvaneProcess child({"update", "--url", server.baseUrl() + "/v1", "--data-dir", dir / "data", "--verbose"},
+    WriteBytes(dir / "settings.json", R"({"net": {"retryDelaySeconds": 0, "retryDelayMaxSeconds": 0}})");
+    CorvaneProcess child({"update", "--url", server.baseUrl() + "/v1", "--data-dir", dir / "data", "--settings",
+                          dir / "settings.json", "--verbose"},
                          dir / "stderr.txt");
     EXPECT_EQ(child.Wait(60s), 3);
     // The answer's own Content-Range admits it: it names one byte less than was asked for.

@@ -109,9 +109,18 @@ TEST_F(UpdateCommandTest, AStagedFileCorruptedBetweenRunsIsReportedByAStrictAppl
     EXPECT_TRUE(HoldsExactly(dir / "data/download", files));
 }
 
+// Repeats of failed requests wait only a little in these tests (the defaults take minutes to
+// reach 101 failures).
+std::string QuickRetries(const TempDir& dir, double first, double max) {
+    const std::string path = dir / "quick-retries.json";
+    WriteBytes(path, "{\"net\": {\"retryDelaySeconds\": " + std::to_string(first) +
+                         ", \"retryDelayMaxSeconds\": " + std::to_string(max) + "}}");
+    return path;
+}
+
 TEST_F(UpdateCommandTest, AnUnreachableServerEndsWithExitCode3) {
     url = "http://127.0.0.1:" + std::to_string(Nginx::FreePort()) + "/v1";
-    EXPECT_EQ(Update({}), 3);
+    EXPECT_EQ(Update({"--settings", QuickRetries(dir, 0, 0)}), 3);
     EXPECT_THAT(Stderr(), ::testing::HasSubstr("gave up after 101 failed requests"));
     EXPECT_THAT(Stderr(), ::testing::HasSubstr("Cannot connect to destination host"));
 }
@@ -121,7 +130,11 @@ TEST_F(UpdateCommandTest, GivingUpSaysWhyWithoutVerbose) {
     std::filesystem::create_directories(dir / "www");
     Nginx nginx(dir / "www");
     url = nginx.baseUrl() + "/missing";
-    EXPECT_EQ(Update({}), 3);
+    // The repeats back off in real time too: 101 failures of the list take 1 + 99 * 2 + ...
+    // hundredths of a second, not a burst.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Update({"--settings", QuickRetries(dir, 0.01, 0.02)}), 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     const std::string err = Stderr();
     const std::string last = err.substr(err.rfind("corvane update: "));
     EXPECT_THAT(last, ::testing::HasSubstr("the last: GET " + url + "/_list: 404 Not Found"));
