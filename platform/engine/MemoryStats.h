@@ -53,9 +53,20 @@ private:
 };
 
 // The running process's figures, read from /proc/self/statm (0 where it cannot be read).
+// The file is opened once, on first use, and read again from its start at every call: the
+// cleanup task asks every frame, and a frame should not open a file.
 class SystemMemoryStats final : public MemoryStats {
 public:
+    SystemMemoryStats() = default;
+    SystemMemoryStats(const SystemMemoryStats&) = delete;
+    SystemMemoryStats& operator=(const SystemMemoryStats&) = delete;
+    ~SystemMemoryStats() override;
+
     int64_t ReservedMemory() const override;
+
+private:
+    mutable int statm_ = -1;  // the open /proc/self/statm, -1 until first use or when it cannot be opened
+    mutable bool opened_ = false;
 };
 
 // Figures a test sets; counts how often each was asked for. Collect still runs the
