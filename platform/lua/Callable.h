@@ -78,12 +78,21 @@ constexpr int RequiredCount() {
     return n;
 }
 
+template <class T>
+constexpr bool GetChecksFit() {
+    if constexpr (requires { Converter<T>::kGetChecksFit; })
+        return Converter<T>::kGetChecksFit;
+    else
+        return false;
+}
+
 template <class R, class... P, class F>
 Overload MakeOverload(F fn, TypeList<P...> params) {
     Overload o;
     o.maxArgs = static_cast<int>(sizeof...(P));
     o.minArgs = RequiredCount<P...>();
     o.params = {Parameter{&Converter<Bare<P>>::Score, &Converter<Bare<P>>::Describe}...};
+    o.getChecksFit = (GetChecksFit<Bare<P>>() && ...);
     o.call = [fn = std::move(fn), params](lua_State* L) mutable -> int {
         return CallWith<R>(L, fn, params, std::index_sequence_for<P...>{});
     };

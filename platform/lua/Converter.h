@@ -7,6 +7,8 @@
 //   Get(L, i)      the value as T; throws ArgumentError when it does not fit
 //   Push(L, v)     pushes v
 //   Describe(r)    T as scripts read it in error messages ("int", "string", "Pevrin.Util")
+//   kGetChecksFit  (optional) true when Get throws ArgumentError exactly where Score is 0 and
+//                  leaves the stack as it was, so a lone overload may skip the scoring
 //
 // Supported: bool; integers (whole numbers, range-checked); float and double; enums (as
 // numbers); std::string / std::string_view / const char* (Lua strings); std::vector<uint8_t>
@@ -110,6 +112,7 @@ T* GetObject(lua_State* L, int index, bool requireAlive) {
 // A registered host class, by reference (the object itself; engine objects must be alive).
 template <class T, class Enable>
 struct Converter {
+    static constexpr bool kGetChecksFit = true;
     static_assert(std::is_class_v<T>, "no Lua conversion for this type");
     static int Score(lua_State* L, int index) { return detail::ScoreObject<T>(L, index); }
     static T& Get(lua_State* L, int index) { return *detail::GetObject<T>(L, index, true); }
@@ -158,6 +161,7 @@ struct Converter<T*, std::enable_if_t<std::is_class_v<T>>> {
 
 template <>
 struct Converter<bool> {
+    static constexpr bool kGetChecksFit = true;
     static int Score(lua_State* L, int index) {
         const int t = lua_type(L, index);
         return t == LUA_TBOOLEAN ? 3 : t <= LUA_TNIL ? 1 : 0;
@@ -172,6 +176,7 @@ struct Converter<bool> {
 
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool kGetChecksFit = true;
     static int Score(lua_State* L, int index) {
         if (lua_type(L, index) != LUA_TNUMBER) return 0;
         return detail::IsWholeNumber(lua_tonumber(L, index)) ? 3 : 1;
@@ -196,6 +201,7 @@ struct Converter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
 
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr bool kGetChecksFit = true;
     static int Score(lua_State* L, int index) {
         if (lua_type(L, index) != LUA_TNUMBER) return 0;
         return detail::IsWholeNumber(lua_tonumber(L, index)) ? 2 : 3;  // whole numbers prefer integers

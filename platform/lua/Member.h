@@ -28,6 +28,9 @@ struct Overload {
     int minArgs = 0;  // Lua arguments, the object itself included for instance functions
     int maxArgs = 0;
     std::vector<Parameter> params;
+    // Every parameter's conversion throws ArgumentError exactly where its score is 0: a lone
+    // overload is called without scoring, and scored only to explain a failure.
+    bool getChecksFit = false;
     // Reads the arguments from index 1 on, pushes the results, returns how many.
     std::function<int(lua_State*)> call;
     std::string Signature(const ClassRegistry& classes) const;

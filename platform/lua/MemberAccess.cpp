@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/lua/ClassRegistry.h"
+#include "platform/lua/LuaErrors.h"
 #include "platform/lua/ObjectBox.h"
 #include "platform/lua/StateLink.h"
 
@@ -111,12 +112,35 @@ int WriteValue(lua_State* L, const Member& m, int self, int value) {
 
 }  // namespace
 
+namespace {
+
+// A function with one overload whose conversions check the arguments themselves is called
+// straight away; only when a conversion rejects an argument is it scored, so the error reads
+// the same as when the overloads are chosen by score.
+int CallLone(lua_State* L, const Member& m, const Overload& o) {
+    try {
+        return o.call(L);
+    } catch (const ArgumentError&) {
+        int score = 0;
+        if (Fits(L, o, lua_gettop(L), score)) throw;  // the arguments fit: the error is the call's own
+        Choose(L, m);                                 // throws "arguments ... do not match ..."
+        throw;
+    }
+}
+
+}  // namespace
+
 int CallMember(lua_State* L) {
     const Member& m = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int n = Guarded(
         L,
         [&] {
             ActiveThread active(m.owner->registry->link(), L);
+            if (m.overloads.size() == 1) {
+                const Overload& o = m.overloads.front();
+                const int args = lua_gettop(L);
+                if (o.getChecksFit && args >= o.minArgs && args <= o.maxArgs) return CallLone(L, m, o);
+            }
             return Choose(L, m).call(L);
         },
         [&] { return m.FullName(); });

@@ -12,8 +12,9 @@
 namespace engine::lua::detail {
 
 ObjectBox* ToBox(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
+    // Null for anything but userdata; a light userdata has length 0.
     auto* b = static_cast<ObjectBox*>(lua_touserdata(L, index));
+    if (!b || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
     return b->magic == kBoxMagic ? b : nullptr;
 }
 
