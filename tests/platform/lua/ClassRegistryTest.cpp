@@ -104,6 +104,27 @@ TEST_F(ClassRegistryTest, OverloadsByCountAndType) {
     EXPECT_THAT(err, HasSubstr("(int, int) or (float, float) or (string) or ()"));
 }
 
+TEST_F(ClassRegistryTest, ALoneOverloadExplainsArgumentsThatDoNotFitAndKeepsItsOwnErrors) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"Pevrin.Counter.New():Add('x')",
+                  "Pevrin.Counter.Add: arguments (Pevrin.Counter, string) do not match "
+                  "(Pevrin.Counter, int)"},
+             Case{"Pevrin.Counter.New():Add(true)", "arguments (Pevrin.Counter, boolean) do not match"},
+             Case{"Pevrin.Counter.Add(1, 2)", "arguments (number, number) do not match (Pevrin.Counter, int)"},
+             Case{"Pevrin.Deep.Tools.Fail({})", "Pevrin.Deep.Tools.Fail: arguments (table) do not match (int)"},
+             Case{"Pevrin.Counter.New():Add(2^40)", "Pevrin.Counter.Add: the number"},  // fits, out of range
+             Case{"Pevrin.Deep.Tools.Fail(1)", "Pevrin.Deep.Tools.Fail: disk on fire"},
+         }) {
+        SCOPED_TRACE(c.script);
+        EXPECT_THAT(ErrorOf(c.script), HasSubstr(c.error));
+    }
+    EXPECT_EQ(Number("local c = Pevrin.Counter.New(1) c:Add(2.9) return c.value"), 3);  // a fraction is cut
+}
+
 TEST_F(ClassRegistryTest, ConversionsOfBytesOptionalsEnumsArraysAndCallbacks) {
     EXPECT_EQ(Text("return Pevrin.Deep.Tools.Reverse('a\\0b')"), std::string("b\0a", 3));
     EXPECT_EQ(Text("return Pevrin.Deep.Tools.Optional(1)"), "only 1");
