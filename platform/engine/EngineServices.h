@@ -64,4 +64,29 @@ private:
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> entries_;
 };
 
+// A class's static field with one value per engine, for fields the scripts and the host's code
+// name as statics that two engines must not share: reads and writes reach the current
+// engine's value (EngineServices::OfCurrent()). `Tag` tells apart fields of the same type.
+//
+//   static inline PerEngine<struct LoaderTag, std::shared_ptr<Loader>> m_Loader;
+//   m_Loader = std::make_shared<Loader>();   if (m_Loader) m_Loader->Init();
+template <class Tag, class T>
+class PerEngine {
+public:
+    T& get() const { return EngineServices::OfCurrent().Get<Slot>().value; }
+    PerEngine& operator=(T value) {
+        get() = std::move(value);
+        return *this;
+    }
+    operator T&() const { return get(); }
+    explicit operator bool() const { return static_cast<bool>(get()); }
+    auto operator->() const { return get().operator->(); }
+    void reset() { get() = T{}; }
+
+private:
+    struct Slot {
+        T value{};
+    };
+};
+
 }  // namespace engine

@@ -11,9 +11,11 @@ namespace com::tolva::plugin::res {
 
 namespace {
 
+struct FacadeOfEngine {
+    std::unique_ptr<ResourceManager> instance;
+};
 std::unique_ptr<ResourceManager>& Instance() {
-    static std::unique_ptr<ResourceManager> instance;
-    return instance;
+    return engine::EngineServices::OfCurrent().Get<FacadeOfEngine>().instance;
 }
 
 template <class Table, class Callback>

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/EngineServices.h"
 #include "res/editor/IEditorAssetSource.h"
 #include "res/facade/ResourceCallback.h"
 #include "res/facade/ResourceLoader.h"
@@ -40,17 +41,21 @@ public:
     using DelegateResourceArrayCallBack = ResourceCallback::DelegateResourceArrayCallBack;
     using DelegateSceneLoadedCallback = ResourceCallback::DelegateSceneLoadedCallback;
 
-    // The one facade, made at first access.
+    // The one facade of the current engine (each engine has its own), made at first access; it
+    // goes with its engine.
     static ResourceManager& Singleton();
-    // Drops the facade (and its loader); the next access makes a new one. For hosts that start
-    // over, and tests.
+    // Drops the current engine's facade (and its loader); the next access makes a new one. For
+    // hosts that start over, and tests.
     static void DestroySingleton();
 
-    // Bundle file access every bundle load goes through; installed before Init.
-    static inline std::shared_ptr<IAssetBundlerLoader> m_AssetBundleLoader;
+    // Bundle file access every bundle load goes through; installed before Init. Like the
+    // field below, one per engine.
+    static inline engine::PerEngine<struct AssetBundleLoaderField, std::shared_ptr<IAssetBundlerLoader>>
+        m_AssetBundleLoader;
     // Where the loader without bundles takes its assets from; installed before Init(false).
     // Without one every request of that loader fails.
-    static inline std::shared_ptr<IEditorAssetSource> m_EditorAssetSource;
+    static inline engine::PerEngine<struct EditorAssetSourceField, std::shared_ptr<IEditorAssetSource>>
+        m_EditorAssetSource;
     // Makes the loader without bundles instead of the EditorResourceLoader over
     // m_EditorAssetSource, when set (tests put a loader of their own here).
     static inline std::function<std::unique_ptr<ResourceLoader>()> EditorLoaderFactory;

@@ -1,6 +1,6 @@
 // Two hosts in one process: each engine gets its own host settings at start and every part
 // reads its own engine's (update settings, services' settings, the ad and publisher
-// simulations), side by side.
+// simulations), and each has its own resource facade, side by side.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/publisher/PublisherSimulation.h"
+#include "res/facade/ResourceManager.h"
+#include "res/files/AssetBundlerLoader.h"
 #include "services/ServicesConfig.h"
 #include "tests/support/TempDir.h"
 
@@ -85,6 +87,19 @@ TEST(TwoHosts, EachEngineSeesTheHostSettingsItWasStartedWith) {
     driverOfB = engine::SceneObject::Create("AppMain")->AddComponent<UpdateManagrHelper>();
     EXPECT_TRUE(driverOfA->useHotUpdate);
     EXPECT_FALSE(driverOfB->useHotUpdate);
+
+    // Each host's resource facade and the bundle access installed in it.
+    namespace res = com::tolva::plugin::res;
+    auto accessOfB = std::make_shared<res::AssetBundlerLoader>();
+    res::ResourceManager::m_AssetBundleLoader = accessOfB;
+    res::ResourceManager* facadeOfB = &res::ResourceManager::Singleton();
+    {
+        CurrentEngineScope scope(*a.eng);
+        EXPECT_FALSE(res::ResourceManager::m_AssetBundleLoader);
+        EXPECT_NE(&res::ResourceManager::Singleton(), facadeOfB);
+    }
+    EXPECT_EQ(res::ResourceManager::m_AssetBundleLoader.get(), accessOfB);
+    EXPECT_EQ(&res::ResourceManager::Singleton(), facadeOfB);
 }
 
 }  // namespace

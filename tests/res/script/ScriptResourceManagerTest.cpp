@@ -146,7 +146,7 @@ TEST_F(ScriptResourceManagerTest, InitializeBeforeTheFirstFrameWaitsForItsSetUpA
     EXPECT_THAT(order, IsEmpty());
     Frame();
     EXPECT_TRUE(mgr->isInitialed);
-    EXPECT_EQ(mgr->mAssetBundleLoader, res::ResourceManager::m_AssetBundleLoader);
+    EXPECT_EQ(mgr->mAssetBundleLoader, res::ResourceManager::m_AssetBundleLoader.get());
     EXPECT_TRUE(res::ResourceManager::Singleton().IsUseBundle());
     EXPECT_THAT(order, ElementsAre("set up"));
     mgr->Initialize([&] { order.push_back("at once"); });
