@@ -152,13 +152,11 @@ int ObjectIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_gettable(L, lua_upvalueindex(1));  // methods (a chain of plain tables up the bases)
     if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 1);
+    // The nil and the member stay on the stack: the result is pushed above them, and every
+    // API call saved counts on the hottest path scripts take into the host.
     lua_pushvalue(L, 2);
-    lua_gettable(L, lua_upvalueindex(2));  // fields and properties
-    if (const Member* m = MemberAt(L, -1)) {
-        lua_pop(L, 1);
-        return ReadValue(L, *m, 1);
-    }
+    lua_gettable(L, lua_upvalueindex(2));  // fields and properties: light userdata only
+    if (const auto* m = static_cast<const Member*>(lua_touserdata(L, -1))) return ReadValue(L, *m, 1);
     return 1;  // nil: no such member
 }
 
