@@ -53,7 +53,7 @@ host_runs() {
     local start end
     start=$(now)
     "$build/corvane" run --package "$1" --data-dir "$work/data" --settings examples/minimal/settings.json \
-      --consent accept --fast --frames 2 > "$work/run.log"
+      --consent accept --fast --frames 4 > "$work/run.log"
     end=$(now)
     grep -q "minimal: OnInitOK" "$work/run.log" || { echo "no OnInitOK line" >&2; exit 1; }
     [ -f "$work/data/LuaScripts/lua/Data/blob200.lua" ] || { echo "the archive was not unpacked" >&2; exit 1; }

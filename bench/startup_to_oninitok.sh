@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time: process start to the scripts' OnInitOK line, for the minimal example game
-# (`corvane run --fast`, consent accepted; OnInitOK comes in the first frame, so one frame is run).
+# (`corvane run --fast`, consent accepted; the start-up phases take a frame each and OnInitOK comes
+# in the fourth, so four frames are run).
 #   bench/startup_to_oninitok.sh [build dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ for i in $(seq "$runs"); do
   rm -rf "$work/data"
   start=$(date +%s%N)
   "$build/corvane" run --package "$work/out/game.apk" --data-dir "$work/data" --settings examples/minimal/settings.json \
-    --consent accept --fast --frames 1 > "$work/run.log"
+    --consent accept --fast --frames 4 > "$work/run.log"
   end=$(date +%s%N)
   grep -q "minimal: OnInitOK" "$work/run.log" || { echo "no OnInitOK line" >&2; exit 1; }
   times+=($(( (end - start) / 1000 )))
