@@ -26,7 +26,39 @@ std::string IPhoneDocumentsDirectory(const std::string& persistentDataPath) {
 }  // namespace
 
 std::string BaseLogSystem::GetCurDateTime() {
-    return engine::text::Instant::Now().ToLocalString("[yyyy-MM-dd HH:mm:ss:ffff]");
+    std::string out;
+    AppendCurDateTime(out);
+    return out;
+}
+
+void BaseLogSystem::AppendCurDateTime(std::string& out) {
+    // Lines come many to a second: the text up to the second is kept (per thread, keyed by the
+    // second and the TZ setting) and only the four fraction digits are written per line.
+    thread_local struct {
+        bool valid = false;
+        int64_t second = 0;
+        std::string zone;
+        std::string text;  // "[yyyy-MM-dd HH:mm:ss:"
+    } cache;
+    constexpr int64_t kTicksPerSecond = engine::text::Instant::kTicksPerSecond;
+    const int64_t ticks = engine::text::Instant::Now().unixTicks();
+    int64_t second = ticks / kTicksPerSecond;
+    if (ticks % kTicksPerSecond < 0) --second;
+    const char* tz = std::getenv("TZ");
+    std::string_view zone = tz ? tz : "\x01unset";
+    if (!cache.valid || cache.second != second || cache.zone != zone) {
+        cache.text =
+            engine::text::Instant::FromUnixTicks(second * kTicksPerSecond).ToLocalString("[yyyy-MM-dd HH:mm:ss:");
+        cache.second = second;
+        cache.zone = zone;
+        cache.valid = true;
+    }
+    // Ten-thousandths of the second, cut, not rounded.
+    auto fraction = static_cast<int>((ticks - second * kTicksPerSecond) / 1000);
+    out += cache.text;
+    char digits[5] = {static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+                      static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10), ']'};
+    out.append(digits, sizeof digits);
 }
 
 std::vector<std::string> BaseLogSystem::ModelName() {

@@ -52,6 +52,8 @@ public:
     static bool CheckFlag(Log_Flag f) { return (flag & f) == f; }
     // The current local time as "[yyyy-MM-dd HH:mm:ss:ffff]".
     static std::string GetCurDateTime();
+    // The same, appended to `out`.
+    static void AppendCurDateTime(std::string& out);
     // "All", then the module names seen so far.
     static std::vector<std::string> ModelName();
     // Hands a finished line to OnOutput, if one is set.

@@ -27,7 +27,10 @@ const char* LevelWord(Log_Type type) {
 void LogSystem::Line(Log_Type type, std::string_view tagName, std::string_view format, Args args,
                      const std::exception* ex) {
     OpenLogFile();
-    std::string line = GetCurDateTime();
+    std::string line;
+    // The time stamp, the tag, the level word and the text mostly fit at once.
+    line.reserve(48 + tagName.size() + format.size() * 2);
+    AppendCurDateTime(line);
     if (!tagName.empty()) {
         line += '[';
         line += tagName;
@@ -39,7 +42,7 @@ void LogSystem::Line(Log_Type type, std::string_view tagName, std::string_view f
     if (args.empty())
         line += format;
     else
-        line += engine::text::Format(format, args);
+        engine::text::FormatTo(line, format, args);
     Output(type, line, ex);
 }
 

@@ -10,9 +10,8 @@ class Parser {
 public:
     Parser(std::string_view format, std::span<const FormatArg> args) : format_(format), args_(args) {}
 
-    std::string Run() {
-        std::string out;
-        out.reserve(format_.size() + 16);
+    void Run(std::string& out) {
+        out.reserve(out.size() + format_.size() + 16);
         while (i_ < format_.size()) {
             char c = format_[i_];
             if (c == '{' && Peek(1) == '{') {
@@ -26,11 +25,13 @@ public:
             } else if (c == '}') {
                 Fail("a lone '}' at offset " + std::to_string(i_) + " (write \"}}\" for a brace)");
             } else {
-                out.push_back(c);
-                ++i_;
+                // Plain text up to the next brace in one piece.
+                size_t end = format_.find_first_of("{}", i_);
+                if (end == std::string_view::npos) end = format_.size();
+                out.append(format_, i_, end - i_);
+                i_ = end;
             }
         }
-        return out;
     }
 
 private:
@@ -81,6 +82,7 @@ private:
             Fail("placeholder {" + std::to_string(index) + "} has no matching argument (" +
                  std::to_string(args_.size()) + " given)");
         std::string text = args_[index].ToString(numberFormat);
+        if (width == 0) return text;
         size_t length = Utf16Length(text);
         if (static_cast<size_t>(width) > length) {
             std::string pad(width - length, ' ');
@@ -100,6 +102,14 @@ private:
 
 }  // namespace
 
-std::string Format(std::string_view format, std::span<const FormatArg> args) { return Parser(format, args).Run(); }
+std::string Format(std::string_view format, std::span<const FormatArg> args) {
+    std::string out;
+    Parser(format, args).Run(out);
+    return out;
+}
+
+void FormatTo(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+    Parser(format, args).Run(out);
+}
 
 }  // namespace engine::text

@@ -20,6 +20,8 @@
 namespace engine::text {
 
 std::string Format(std::string_view format, std::span<const FormatArg> args);
+// The same text appended to `out` (a log line adds its message to the time stamp this way).
+void FormatTo(std::string& out, std::string_view format, std::span<const FormatArg> args);
 
 template <class... A>
 requires(std::is_constructible_v<FormatArg, const A&>&&...) std::string
