@@ -1,5 +1,8 @@
 #include "platform/engine/EngineServices.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -7,17 +10,28 @@ namespace engine {
 void EngineServices::Clear() {
     // Later entries may hold on to earlier ones: let them go first, one at a time, so an entry
     // whose destructor reaches the set again finds it whole.
-    while (!entries_.empty()) {
-        auto last = std::move(entries_.back().second);
-        entries_.pop_back();
+    while (!made_.empty()) {
+        auto last = std::move(slots_[made_.back()]);
+        made_.pop_back();
         last.reset();
     }
 }
 
-std::shared_ptr<void>* EngineServices::Slot(std::type_index type) {
-    for (auto& [t, value] : entries_)
-        if (t == type) return &value;
-    return nullptr;
+size_t EngineServices::NextId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+std::shared_ptr<void>& EngineServices::Slot(size_t id) {
+    if (id >= slots_.size()) slots_.resize(id + 1);
+    return slots_[id];
+}
+
+void EngineServices::Fill(size_t id, std::shared_ptr<void> value) {
+    auto& slot = Slot(id);
+    made_.erase(std::remove(made_.begin(), made_.end(), id), made_.end());
+    if (value) made_.push_back(id);
+    slot = std::move(value);
 }
 
 EngineServices& EngineServices::OfCurrent() {

@@ -9,7 +9,6 @@
 // unit test of one class) gets one process-wide set instead, kept until the process ends.
 // Main thread only. Entries are destroyed in the reverse order of their making.
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -29,39 +28,38 @@ public:
     }
     template <class T>
     std::shared_ptr<T> GetShared() {
-        auto* slot = Slot(typeid(T));
-        if (slot && *slot) return std::static_pointer_cast<T>(*slot);
-        auto made = std::make_shared<T>();
-        if (slot)
-            *slot = made;
-        else
-            entries_.emplace_back(typeid(T), made);
-        return made;
+        const size_t id = IdOf<T>();
+        if (!Slot(id)) Fill(id, std::make_shared<T>());  // T's constructor may add entries too
+        return std::static_pointer_cast<T>(Slot(id));
     }
     // The entry of type T, or null without making one.
     template <class T>
     std::shared_ptr<T> Find() const {
-        for (auto& [type, value] : entries_)
-            if (type == typeid(T)) return std::static_pointer_cast<T>(value);
-        return nullptr;
+        const size_t id = IdOf<T>();
+        return id < slots_.size() ? std::static_pointer_cast<T>(slots_[id]) : nullptr;
     }
     // Replaces the entry of type T (null removes it; the next Get makes a new one).
     template <class T>
     void Set(std::shared_ptr<T> value) {
-        if (auto* slot = Slot(typeid(T))) {
-            *slot = std::move(value);
-            return;
-        }
-        if (value) entries_.emplace_back(typeid(T), std::move(value));
+        Fill(IdOf<T>(), std::move(value));
     }
     void Clear();
 
     static EngineServices& OfCurrent();
 
 private:
-    std::shared_ptr<void>* Slot(std::type_index type);
+    // Each type gets a small number of its own at its first use, so a lookup is an index.
+    static size_t NextId();
+    template <class T>
+    static size_t IdOf() {
+        static const size_t id = NextId();
+        return id;
+    }
+    std::shared_ptr<void>& Slot(size_t id);
+    void Fill(size_t id, std::shared_ptr<void> value);
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> entries_;
+    std::vector<std::shared_ptr<void>> slots_;  // by type number
+    std::vector<size_t> made_;                  // the filled slots, in the order they were filled
 };
 
 // A class's static field with one value per engine, for fields the scripts and the host's code
