@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds in release mode and runs every benchmark, printing one table.
+# Builds in release mode and runs every benchmark, printing one table, then (without arguments)
+# the table of ratios against the peers (bench/peer_ratios.sh).
 #   scripts/bench.sh [google-benchmark flags...]   e.g. --benchmark_filter=Frame
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,3 +14,5 @@ fi
 cmake --build "$build" --parallel "$(nproc)" --target corvane_bench
 export TZ=UTC
 "$build/bench/corvane_bench" --benchmark_counters_tabular=true "$@"
+# With no arguments, the table of ratios against the peers follows (its own interleaved run).
+if [ $# -eq 0 ]; then bench/peer_ratios.sh "$build/bench/corvane_bench" 5; fi

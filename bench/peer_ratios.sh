@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The peer table: each of our benchmarks beside its peer (libzip's zip_open with every name,
+# a common logging library's basic file sink, a raw read of the same package window, the word
+# filter's own 4 KiB rate), measured in one run with the repetitions of all of them in random
+# interleaved order. Prints min and median per benchmark and the ratio of ours to the peer's
+# time (for the filter: time per byte at 256 KiB over time per byte at 4 KiB). Content is made
+# at bench time: packages of real-sized entries (1-64 KiB, 8 KiB on average, up to 417 MB),
+# a 64 MiB bundle of 64 assets, chat text built into 4 KiB and 256 KiB texts.
+#   bench/peer_ratios.sh BENCH_BINARY [repetitions]
+set -euo pipefail
+bench="$1"
+reps="${2:-5}"
+out="$(mktemp)"
+log="$(mktemp)"
+trap 'rm -f "$out" "$log"' EXIT
+filter='BM_UpdateApkIndex|BM_LogSystemFileFlushEveryLine|BM_SpdlogBasicFileFlushEveryLine|BM_BundleAsyncLoadFromPackageWindow|BM_BundleRawReadOfTheSameWindow|BM_WordFilter_LongText'
+TZ=UTC "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.2 --benchmark_out="$out" --benchmark_out_format=json >"$log" 2>&1 ||
+  { cat "$log" >&2; echo "bench/peer_ratios.sh: the benchmark run failed (output above)" >&2; exit 1; }
+python3 - "$out" <<'PY'
+import json, statistics, sys
+
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration" or b.get("error_occurred"):
+        continue
+    # Seconds per run, or for the filter seconds per byte.
+    if b["run_name"].startswith("BM_WordFilter_LongText"):
+        value = 1.0 / b["bytes_per_second"]
+    else:
+        value = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+    runs.setdefault(b["run_name"], []).append(value)
+
+rows = [
+    ("package index, 50 000 entries of 16 B", "BM_UpdateApkIndex50000", "BM_UpdateApkIndex50000LibzipOpen", "<= 0.5"),
+    ("package index, 200 real-sized entries", "BM_UpdateApkIndexRealSized/200", "BM_UpdateApkIndexRealSizedLibzipOpen/200", "<= 0.5"),
+    ("package index, 5 000 real-sized entries", "BM_UpdateApkIndexRealSized/5000", "BM_UpdateApkIndexRealSizedLibzipOpen/5000", "<= 0.5"),
+    ("package index, 50 000 real-sized (417 MB)", "BM_UpdateApkIndexRealSized/50000", "BM_UpdateApkIndexRealSizedLibzipOpen/50000", "<= 0.5"),
+    ("log line flushed per line vs file sink", "BM_LogSystemFileFlushEveryLine", "BM_SpdlogBasicFileFlushEveryLine", "<= 1.0"),
+    ("bundle load vs raw read of the window", "BM_BundleAsyncLoadFromPackageWindow", "BM_BundleRawReadOfTheSameWindow", "<= 1.2"),
+    ("word filter, 256 KiB vs 4 KiB per byte", "BM_WordFilter_LongText/262144", "BM_WordFilter_LongText/4096", "<= 1.25"),
+]
+
+def fmt(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9), ("ps", 1e-12)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds:.3g} s"
+
+print()
+print(f"{'peer ratios (ours / peer time)':44} {'ours min':>10} {'ours med':>10} {'peer min':>10} {'peer med':>10} {'min':>6} {'median':>7}  target")
+status = 0
+for title, ours, peer, target in rows:
+    if ours not in runs or peer not in runs:
+        print(f"{title:44} missing: {ours if ours not in runs else peer}")
+        status = 1
+        continue
+    a, b = runs[ours], runs[peer]
+    print(f"{title:44} {fmt(min(a)):>10} {fmt(statistics.median(a)):>10} {fmt(min(b)):>10} "
+          f"{fmt(statistics.median(b)):>10} {min(a) / min(b):6.2f} {statistics.median(a) / statistics.median(b):7.2f}  {target}")
+sys.exit(status)
+PY
