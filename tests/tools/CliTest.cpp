@@ -49,6 +49,21 @@ TEST(Cli, HelpListsRunAndVersionPrints) {
     EXPECT_TRUE(Contains(version.out, "corvane ")) << version.out;
 }
 
+// SDL2 and the libraries it pulls in are opened only for a window, a screenshot or sound: the
+// dynamic loader's own trace of a headless run names no SDL library.
+TEST(Cli, AHeadlessRunLoadsNoSdl) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(setenv("LD_DEBUG", "files", 1), 0);
+    auto version = Corvane("--version");
+    auto run = Corvane("run --fast --frames 5 --data-dir " + dir.str());
+    unsetenv("LD_DEBUG");
+    for (const Result* r : {&version, &run}) {
+        EXPECT_EQ(r->code, 0) << r->out;
+        EXPECT_TRUE(Contains(r->out, "file=libc.so.6")) << "the loader trace is missing:\n" << r->out;
+        EXPECT_FALSE(Contains(r->out, "libSDL2")) << r->out;
+    }
+}
+
 TEST(Cli, FastRunOf120FramesLogsTheLifeCycleAndExitsCleanly) {
     testing_support::TempDir dir;
     auto r = Corvane("run --fast --frames 120 --data-dir " + dir.str());
