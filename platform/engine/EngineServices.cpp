@@ -36,8 +36,9 @@ void EngineServices::Fill(size_t id, std::shared_ptr<void> value) {
 
 EngineServices& EngineServices::OfCurrent() {
     if (Engine* e = Engine::TryCurrent()) return e->services();
-    static EngineServices withoutEngine;
-    return withoutEngine;
+    // Never destroyed: what outlives every engine may still reach it while the process ends.
+    static auto* withoutEngine = new EngineServices();
+    return *withoutEngine;
 }
 
 }  // namespace engine

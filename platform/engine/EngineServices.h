@@ -6,7 +6,7 @@
 //   auto& bundles = EngineServices::OfCurrent().Get<LoadedBundles>();
 //
 // OfCurrent() is the current engine's set; code that runs with no engine at all (a tool, a
-// unit test of one class) gets one process-wide set instead, kept until the process ends.
+// unit test of one class) gets one process-wide set instead, never destroyed.
 // Main thread only. Entries are destroyed in the reverse order of their making.
 #include <memory>
 #include <utility>

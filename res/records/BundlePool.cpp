@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/engine/EngineServices.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/Resources.h"
 #include "res/facade/ResLog.h"
@@ -17,33 +18,25 @@ std::string ObjectText(const ObjectPtr& object) {
 
 }  // namespace
 
-BundlePool::BundleMap& BundlePool::Bundles() {
-    static BundleMap* bundles = [] {
-        auto* m = new BundleMap();  // lives for the process: records may be touched at exit
-        m->reserve(15000);
-        return m;
-    }();
-    return *bundles;
-}
-
 namespace {
 
-std::pmr::memory_resource* RegistryMemory() {
-    static auto* memory = new std::pmr::unsynchronized_pool_resource();  // main thread only
-    return memory;
-}
+// The current engine's registries (each engine has its own). Asset and instance records enter
+// and leave with every load and release: their nodes are recycled by a pool of their own.
+struct RecordRegistry {
+    RecordRegistry() { bundles.reserve(15000); }
+    std::pmr::unsynchronized_pool_resource memory;  // main thread only
+    BundlePool::BundleMap bundles;
+    BundlePool::ObjectRecordMap instances{&memory};
+    BundlePool::ObjectRecordMap assets{&memory};
+};
+
+RecordRegistry& Registry() { return engine::EngineServices::OfCurrent().Get<RecordRegistry>(); }
 
 }  // namespace
 
-BundlePool::ObjectRecordMap& BundlePool::Instances() {
-    static auto* instances = new ObjectRecordMap(RegistryMemory());
-    return *instances;
-}
-
-BundlePool::ObjectRecordMap& BundlePool::Assets() {
-    static auto* assets = new ObjectRecordMap(RegistryMemory());
-    return *assets;
-}
+BundlePool::BundleMap& BundlePool::Bundles() { return Registry().bundles; }
+BundlePool::ObjectRecordMap& BundlePool::Instances() { return Registry().instances; }
+BundlePool::ObjectRecordMap& BundlePool::Assets() { return Registry().assets; }
 
 void BundlePool::AddBundleData(const std::string& bundleName, const BundleDataPtr& record) {
     Bundles().emplace(bundleName, record);

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide registry of bundle records (by bundle name), of per-asset records by the
-// asset objects they count, and of per-asset records by the instances the loader made.
-// Created at first use; the bundle registry has room for 15000 bundles. Main thread only.
+// The current engine's registry of bundle records (by bundle name), of per-asset records by the
+// asset objects they count, and of per-asset records by the instances the loader made; each
+// engine has its own, made at first use and gone with the engine. The bundle registry has room
+// for 15000 bundles. Main thread only.
 #include <memory_resource>
 #include <string>
 #include <unordered_map>

@@ -18,6 +18,8 @@
 #include "platform/publisher/PublisherSimulation.h"
 #include "res/facade/ResourceManager.h"
 #include "res/files/AssetBundlerLoader.h"
+#include "res/records/BundlePool.h"
+#include "res/records/ResourceUtils.h"
 #include "services/ServicesConfig.h"
 #include "tests/support/TempDir.h"
 
@@ -97,7 +99,10 @@ TEST(TwoHosts, EachEngineSeesTheHostSettingsItWasStartedWith) {
         CurrentEngineScope scope(*a.eng);
         EXPECT_FALSE(res::ResourceManager::m_AssetBundleLoader);
         EXPECT_NE(&res::ResourceManager::Singleton(), facadeOfB);
+        res::BundlePool::AddBundleData("town", res::ResourceUtils::InstantiateBundleData());
+        EXPECT_TRUE(res::BundlePool::ContainBundleData("town"));
     }
+    EXPECT_FALSE(res::BundlePool::ContainBundleData("town"));  // a's bundle records are a's
     EXPECT_EQ(res::ResourceManager::m_AssetBundleLoader.get(), accessOfB);
     EXPECT_EQ(&res::ResourceManager::Singleton(), facadeOfB);
 }
