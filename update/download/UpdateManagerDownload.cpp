@@ -394,16 +394,6 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             tasks.Add(std::move(task));
             ++requested;
         }
-        for (const auto& task : tasks.FetchFinishedTasks()) {
-            const auto offset = std::any_cast<int64_t>(task->userData);
-            const std::vector<uint8_t>& data = static_cast<HttpRequestTask&>(*task).request()->Data();
-            if (staged->Position() != offset) staged->SetPosition(offset);
-            Util::WriteFile(*staged, std::span<const uint8_t>(data));
-            bytesDownloaded_ += static_cast<int64_t>(data.size());
-            bytesTransferred_ += static_cast<int64_t>(data.size());
-            ++numberOfSuccessfulRequests_;
-            ++written;
-        }
         for (const auto& task : tasks.FetchFailedTasks()) {
             auto& request = static_cast<HttpRequestTask&>(*task);
             request.retryDelaySeconds = RetryDelay(++request.failures);
@@ -417,6 +407,18 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         }
         // A listener that paused or stopped the phase on FailedRequests gets no new request.
         if (controlFlag_ == ControlFlag::Continue) tasks.Update();
+        // The pieces this pass found finished reach the staged file in the same frame, so the
+        // last piece of a file frees the way to the next file one frame earlier.
+        for (const auto& task : tasks.FetchFinishedTasks()) {
+            const auto offset = std::any_cast<int64_t>(task->userData);
+            const std::vector<uint8_t>& data = static_cast<HttpRequestTask&>(*task).request()->Data();
+            if (staged->Position() != offset) staged->SetPosition(offset);
+            Util::WriteFile(*staged, std::span<const uint8_t>(data));
+            bytesDownloaded_ += static_cast<int64_t>(data.size());
+            bytesTransferred_ += static_cast<int64_t>(data.size());
+            ++numberOfSuccessfulRequests_;
+            ++written;
+        }
         progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
         co_await NextTransferFrame();
     }

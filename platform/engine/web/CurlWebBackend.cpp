@@ -138,8 +138,9 @@ void CurlWebBackend::Run() {
         }
         int running = 0;
         curl_multi_perform(multi_, &running);
-        ReportFinished();
-        ReportProgress();
+        // One wake-up for everything this pass posted, not one per transfer.
+        const bool finished = ReportFinished();
+        if (ReportProgress() || finished) WakeWaiters();
         // Sleeps until a socket is ready, a curl timer is due, or Push() wakes it.
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
@@ -168,7 +169,8 @@ void CurlWebBackend::Forget(uint64_t id) {
     transfers_.erase(it);
 }
 
-void CurlWebBackend::ReportFinished() {
+bool CurlWebBackend::ReportFinished() {
+    bool posted = false;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -176,17 +178,23 @@ void CurlWebBackend::ReportFinished() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         CURLcode code = msg->data.result;  // msg is invalid once the handle is removed
         uint64_t id = t->id();
-        PostResponse(id, t->Finish(code));
+        PostResponse(id, t->Finish(code), false);
         Forget(id);
+        posted = true;
     }
+    return posted;
 }
 
-void CurlWebBackend::ReportProgress() {
+bool CurlWebBackend::ReportProgress() {
+    bool posted = false;
     for (auto& [id, t] : transfers_) {
         uint64_t downloaded = 0;
         int64_t total = -1;
-        if (t->TakeProgress(downloaded, total)) PostProgress(id, downloaded, total);
+        if (!t->TakeProgress(downloaded, total)) continue;
+        PostProgress(id, downloaded, total, false);
+        posted = true;
     }
+    return posted;
 }
 
 }  // namespace engine::web

@@ -53,8 +53,9 @@ private:
     void Run();  // the I/O thread
     void Begin(Command& command);
     void Forget(uint64_t id);
-    void ReportFinished();
-    void ReportProgress();
+    // Both post without waking the main thread and answer whether they posted anything.
+    bool ReportFinished();
+    bool ReportProgress();
 
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;

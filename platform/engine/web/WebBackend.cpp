@@ -53,7 +53,7 @@ void WebBackend::Abort(WebRequestOperation& op) {
 
 size_t WebBackend::inFlightCount() const { return inFlight_->ops.size(); }
 
-void WebBackend::PostProgress(uint64_t id, uint64_t downloaded, int64_t total) {
+void WebBackend::PostProgress(uint64_t id, uint64_t downloaded, int64_t total, bool wake) {
     PostFor(
         id,
         [table = inFlight_, id, downloaded, total] {
@@ -63,10 +63,10 @@ void WebBackend::PostProgress(uint64_t id, uint64_t downloaded, int64_t total) {
             op.webRequest().ApplyProgress(downloaded, total);
             op.SetProgress(op.webRequest().downloadProgress());
         },
-        false);
+        false, wake);
 }
 
-void WebBackend::PostResponse(uint64_t id, WebResponse response) {
+void WebBackend::PostResponse(uint64_t id, WebResponse response, bool wake) {
     PostFor(
         id,
         [table = inFlight_, id, response = std::move(response)]() mutable {
@@ -77,10 +77,10 @@ void WebBackend::PostResponse(uint64_t id, WebResponse response) {
             op->webRequest().ApplyResponse(std::move(response));
             op->Complete();
         },
-        true);
+        true, wake);
 }
 
-void WebBackend::PostFor(uint64_t id, std::function<void()> fn, bool last) {
+void WebBackend::PostFor(uint64_t id, std::function<void()> fn, bool last, bool wake) {
     MainThreadQueue::Work finished;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
@@ -94,18 +94,13 @@ void WebBackend::PostFor(uint64_t id, std::function<void()> fn, bool last) {
                 work_.erase(it);
             }
         }
+        ++postedCount_;  // counted with the post, so a waiter that looks finds it
     }
-    CountPost();
+    if (wake) posted_.notify_all();
     finished.Finish();  // after the post is counted, so a waiting frame finds the answer
 }
 
-void WebBackend::CountPost() {
-    {
-        std::lock_guard<std::mutex> lock(postMutex_);
-        ++postedCount_;
-    }
-    posted_.notify_all();
-}
+void WebBackend::WakeWaiters() { posted_.notify_all(); }
 
 uint64_t WebBackend::postedCount() const {
     std::lock_guard<std::mutex> lock(postMutex_);

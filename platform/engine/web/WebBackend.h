@@ -74,16 +74,18 @@ protected:
     // Main thread: stop the transfer; anything it posts afterwards is ignored.
     virtual void CancelTransfer(uint64_t id) = 0;
 
-    // Any thread. `total` is -1 while the body's length is unknown.
-    void PostProgress(uint64_t id, uint64_t downloaded, int64_t total);
-    void PostResponse(uint64_t id, WebResponse response);
+    // Any thread. `total` is -1 while the body's length is unknown. A post wakes a thread in
+    // WaitForPostAfter at once, unless `wake` is false: then the poster calls WakeWaiters()
+    // after its batch, so a pass that posts many results wakes the main thread once.
+    void PostProgress(uint64_t id, uint64_t downloaded, int64_t total, bool wake = true);
+    void PostResponse(uint64_t id, WebResponse response, bool wake = true);
+    void WakeWaiters();
     MainThreadQueue& mainThread() const { return mainThread_; }
 
 private:
     struct InFlight;
-    void CountPost();
     // Posts `fn` as a result of request `id`; `last` ends the request's lockstep work.
-    void PostFor(uint64_t id, std::function<void()> fn, bool last);
+    void PostFor(uint64_t id, std::function<void()> fn, bool last, bool wake);
 
     NetSettings netSettings_;
     MainThreadQueue& mainThread_;
