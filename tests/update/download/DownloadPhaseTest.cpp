@@ -101,6 +101,22 @@ TEST_F(DownloadPhaseTest, EachFrameKeepsConcurrentRequestsInFlight) {
     EXPECT_EQ(http->RangedCalls().size(), 8u);
 }
 
+TEST_F(DownloadPhaseTest, AOnePieceFileIsStagedInTheFrameItsAnswerIsCollected) {
+    // Files go in turn, so small files pace the transfer: a piece answered at the next frame
+    // is written in that frame's pass, and the next file is asked for one frame later.
+    Serve({{"a", "1"}, {"b", "22"}, {"c", "333"}, {"d", "4444"}});
+    manager->SetConcurrent(4);
+    manager->StartDownloadUpdate(kBase);
+    std::vector<int> askedAt;
+    for (int frame = 0; manager->isRunning() && frame < 100; ++frame) {
+        Frame();
+        while (askedAt.size() < http->RangedCalls().size()) askedAt.push_back(frame);
+    }
+    ASSERT_EQ(askedAt.size(), 4u);
+    for (size_t i = 1; i < askedAt.size(); ++i) EXPECT_EQ(askedAt[i] - askedAt[i - 1], 2) << "file " << i;
+    EXPECT_EQ(Read(StagingPath("d.update")), "4444");
+}
+
 TEST_F(DownloadPhaseTest, WaitOnDownloadReadyHoldsEveryRequestUntilContinue) {
     Serve({{"a", Bytes(100)}});
     onEvent = [this](EventId id) {
