@@ -30,10 +30,10 @@ std::string ConnectionErrorText(CURLcode code, const char* detail) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::string> caBundle,
-                           const NetSettings& limits, CURLSH* share)
-    : request_(std::move(request)), caBundle_(std::move(caBundle)), limits_(limits) {
+                           const NetSettings& limits, CURLSH* share, CurlHandlePool& handles)
+    : request_(std::move(request)), caBundle_(std::move(caBundle)), handles_(handles), limits_(limits) {
     bodyLimit_ = BodyLimit(request_.maxBodyBytes, limits_.maxBodyBytes);
-    easy_ = curl_easy_init();
+    easy_ = handles_.Take();
     if (easy_ == nullptr) throw std::runtime_error("curl cannot make a handle for '" + request_.url + "'");
 
     curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
@@ -88,7 +88,7 @@ CurlTransfer::CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::s
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    handles_.Give(easy_);  // reset there, so nothing of this request outlives it
     curl_slist_free_all(headerList_);
 }
 

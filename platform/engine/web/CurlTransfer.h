@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/web/CurlHandlePool.h"
 #include "platform/engine/web/ResponseHeaderReader.h"
 #include "platform/engine/web/WebBackend.h"
 #include "platform/engine/web/WebResponse.h"
@@ -22,9 +23,11 @@ namespace engine::web {
 class CurlTransfer {
 public:
     // `caBundle`: PEM text to trust (system bundle plus extra certificates), or null for the
-    // system default. Throws std::runtime_error when curl cannot make a handle.
+    // system default. The easy handle comes from `handles` and goes back to it when the
+    // transfer is destroyed; the pool must outlive the transfer. Throws std::runtime_error
+    // when curl cannot make a handle.
     CurlTransfer(OutgoingRequest request, std::shared_ptr<const std::string> caBundle, const NetSettings& limits,
-                 CURLSH* share);
+                 CURLSH* share, CurlHandlePool& handles);
     static constexpr size_t kMaxHeaderBytes = 256 * 1024;
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
@@ -48,6 +51,7 @@ private:
 
     OutgoingRequest request_;
     std::shared_ptr<const std::string> caBundle_;
+    CurlHandlePool& handles_;
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};

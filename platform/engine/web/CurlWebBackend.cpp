@@ -152,7 +152,8 @@ void CurlWebBackend::Begin(Command& c) {
     uint64_t id = c.request.id;
     std::string url = c.request.url;
     try {
-        auto t = std::make_unique<CurlTransfer>(std::move(c.request), std::move(c.caBundle), c.limits, share_);
+        auto t =
+            std::make_unique<CurlTransfer>(std::move(c.request), std::move(c.caBundle), c.limits, share_, handles_);
         CURLMcode mc = curl_multi_add_handle(multi_, t->handle());
         if (mc != CURLM_OK)
             throw std::runtime_error(std::string("curl cannot start '") + url + "': " + curl_multi_strerror(mc));

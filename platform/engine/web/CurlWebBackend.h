@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/web/CurlHandlePool.h"
 #include "platform/engine/web/LocalFileReader.h"
 #include "platform/engine/web/WebBackend.h"
 
@@ -66,7 +67,8 @@ private:
     std::vector<Command> commands_;
     bool stopping_ = false;
 
-    // I/O thread only.
+    // I/O thread only. The pool outlives the transfers, which give their handles back to it.
+    CurlHandlePool handles_;
     std::unordered_map<uint64_t, std::unique_ptr<CurlTransfer>> transfers_;
 
     // Main thread: the bundle new transfers use, and every bundle handed out so far; they
