@@ -406,9 +406,10 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
                                request.errorMessage);
         }
         // A listener that paused or stopped the phase on FailedRequests gets no new request.
-        if (controlFlag_ == ControlFlag::Continue) tasks.Update();
-        // The pieces this pass found finished reach the staged file in the same frame, so the
-        // last piece of a file frees the way to the next file one frame earlier.
+        const bool going = controlFlag_ == ControlFlag::Continue;
+        // The frame's bookkeeping pass: collect what ended, write it, then start new requests.
+        // The pieces it found finished reach the staged file in this frame.
+        if (going) tasks.Collect();
         for (const auto& task : tasks.FetchFinishedTasks()) {
             const auto offset = std::any_cast<int64_t>(task->userData);
             const std::vector<uint8_t>& data = static_cast<HttpRequestTask&>(*task).request()->Data();
@@ -420,6 +421,9 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             ++written;
         }
         progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
+        // The file is whole: it is verified and the next file's pieces start in this pass.
+        if (written == pieces) break;
+        if (going) tasks.StartPending();
         co_await NextTransferFrame();
     }
     staged->Close();

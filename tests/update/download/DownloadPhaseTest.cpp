@@ -103,7 +103,7 @@ TEST_F(DownloadPhaseTest, EachFrameKeepsConcurrentRequestsInFlight) {
 
 TEST_F(DownloadPhaseTest, AOnePieceFileIsStagedInTheFrameItsAnswerIsCollected) {
     // Files go in turn, so small files pace the transfer: a piece answered at the next frame
-    // is written in that frame's pass, and the next file is asked for one frame later.
+    // is written, its file verified and the next file asked for, all in that frame's pass.
     Serve({{"a", "1"}, {"b", "22"}, {"c", "333"}, {"d", "4444"}});
     manager->SetConcurrent(4);
     manager->StartDownloadUpdate(kBase);
@@ -113,7 +113,7 @@ TEST_F(DownloadPhaseTest, AOnePieceFileIsStagedInTheFrameItsAnswerIsCollected) {
         while (askedAt.size() < http->RangedCalls().size()) askedAt.push_back(frame);
     }
     ASSERT_EQ(askedAt.size(), 4u);
-    for (size_t i = 1; i < askedAt.size(); ++i) EXPECT_EQ(askedAt[i] - askedAt[i - 1], 2) << "file " << i;
+    for (size_t i = 1; i < askedAt.size(); ++i) EXPECT_EQ(askedAt[i] - askedAt[i - 1], 1) << "file " << i;
     EXPECT_EQ(Read(StagingPath("d.update")), "4444");
 }
 
