@@ -459,48 +459,42 @@ void UpdateManagrHelper::OnVersionChecked(const std::string& parentVersion, cons
     }
 }
 
+namespace {
+// Events that only change the loading text and whether the progress bar shows.
+struct ProgressStep {
+    EventId id;
+    const std::string& text;
+    bool showProgress;
+};
+const ProgressStep kProgressSteps[] = {
+    {EventId::DownloadCheck, Settings::checking, true},    {EventId::ApplyCheck, Settings::applyCheck, true},
+    {EventId::TransferBegin, Settings::downloading, true}, {EventId::TransferEnd, Settings::downFinshined, false},
+    {EventId::PatchBegin, Settings::patchBegin, true},     {EventId::PatchEnd, Settings::patchEnd, false},
+};
+}  // namespace
+
 void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) {
     Debug(std::string("Event ") + KarvoSDK::EventIdName(id));
+    for (const ProgressStep& step : kProgressSteps) {
+        if (step.id != id) continue;
+        SetProgressMsg(step.text);
+        showProgress_ = step.showProgress;
+        return;
+    }
     switch (id) {
-        case EventId::DownloadCheck:
-            SetProgressMsg(Settings::checking);
-            showProgress_ = true;
-            break;
         case EventId::DownloadUptodate:
             showProgress_ = false;
             SetProgressMsg(Settings::upToData);
             OnUpdateManagerCallEnd();
             break;
         case EventId::DownloadReady:
-            if (repair_) break;
-            showProgress_ = false;
-            if (_UpdateMain) _UpdateMain->SetUpdatesAvailable(true);
-            SetProgressMsg("Download: " + engine::text::Format("{0:F2}", Megabytes(m->bytesDownloaded())) + "/" +
-                           engine::text::Format("{0:F2}", Megabytes(m->downloadSize())) + " MBytes");
-            if (Eng().application().internetReachability() ==
-                engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
-                m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
-                mobileDataQuestion_ = engine::text::Format(
-                    Settings::updateConfirm, engine::text::Format("{0:F0}", Megabytes(m->downloadSize())));
-                Debug(mobileDataQuestion_);
-                if (settings().mobileData == MobileDataAnswer::Allow) {
-                    Debug("mobile data: allowed by the run's settings");
-                    _UpdateMain->CtrlContinue();
-                } else if (settings().mobileData == MobileDataAnswer::Deny) {
-                    Debug("mobile data: declined by the run's settings");
-                    _UpdateMain->CtrlQuit();
-                }
-            }
+            OnDownloadReady(m);
             break;
         case EventId::DownloadFinished:
             if (_UpdateMain && _UpdateMain->downloadBackground()) break;
             m->SetVerifyMode(KarvoSDK::VerifyMode::Relaxed);
             m->StartApplyUpdate();
             SetProgressMsg(Settings::downFinshined);
-            break;
-        case EventId::ApplyCheck:
-            SetProgressMsg(Settings::applyCheck);
-            showProgress_ = true;
             break;
         case EventId::ApplyReady:
             showProgress_ = false;
@@ -509,19 +503,7 @@ void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) 
             OnUpdateManagerCallEnd();
             break;
         case EventId::ApplyFailed:
-            if (repair_) {
-                // The repair pass failed as well: keep what the overlay holds.
-                GiveUpUpdate("the apply phase failed again: " + m->errorMessage());
-                break;
-            }
-            if (_UpdateMain) {
-                _UpdateMain->InitVariables();
-                _UpdateMain->SetPlayAfterApplied(true);
-            }
-            repair_ = true;
-            m->ClearApplyFlag();
-            m->SetVerifyMode(KarvoSDK::VerifyMode::Strict);
-            if (_UpdateMain) _UpdateMain->DownLoadBegain();
+            OnApplyFailed(m);
             break;
         case EventId::DownloadFailed:
             GiveUpUpdate("the download failed: " + m->errorMessage());
@@ -529,28 +511,51 @@ void UpdateManagrHelper::OnUpdateEvenet(EventId id, KarvoSDK::UpdateManager* m) 
         case EventId::Quit:
             GiveUpUpdate(mobileDataQuestion_.empty() ? "the update was stopped" : "mobile data was declined");
             break;
-        case EventId::TransferBegin:
-            SetProgressMsg(Settings::downloading);
-            showProgress_ = true;
-            break;
-        case EventId::TransferEnd:
-            SetProgressMsg(Settings::downFinshined);
-            showProgress_ = false;
-            break;
-        case EventId::PatchBegin:
-            SetProgressMsg(Settings::patchBegin);
-            showProgress_ = true;
-            break;
-        case EventId::PatchEnd:
-            SetProgressMsg(Settings::patchEnd);
-            showProgress_ = false;
-            break;
         case EventId::FailedRequests:
             m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
             break;
         default:
             break;
     }
+}
+
+void UpdateManagrHelper::OnDownloadReady(KarvoSDK::UpdateManager* m) {
+    if (repair_) return;
+    showProgress_ = false;
+    if (_UpdateMain) _UpdateMain->SetUpdatesAvailable(true);
+    SetProgressMsg("Download: " + engine::text::Format("{0:F2}", Megabytes(m->bytesDownloaded())) + "/" +
+                   engine::text::Format("{0:F2}", Megabytes(m->downloadSize())) + " MBytes");
+    if (Eng().application().internetReachability() != engine::NetworkReachability::ReachableViaCarrierDataNetwork)
+        return;
+    // On mobile data the player is asked first; a run's settings may answer for them.
+    m->SetControlFlag(KarvoSDK::ControlFlag::Wait);
+    mobileDataQuestion_ =
+        engine::text::Format(Settings::updateConfirm, engine::text::Format("{0:F0}", Megabytes(m->downloadSize())));
+    Debug(mobileDataQuestion_);
+    if (settings().mobileData == MobileDataAnswer::Allow) {
+        Debug("mobile data: allowed by the run's settings");
+        _UpdateMain->CtrlContinue();
+    } else if (settings().mobileData == MobileDataAnswer::Deny) {
+        Debug("mobile data: declined by the run's settings");
+        _UpdateMain->CtrlQuit();
+    }
+}
+
+void UpdateManagrHelper::OnApplyFailed(KarvoSDK::UpdateManager* m) {
+    if (repair_) {
+        // The repair pass failed as well: keep what the overlay holds.
+        GiveUpUpdate("the apply phase failed again: " + m->errorMessage());
+        return;
+    }
+    // One repair pass: download again with every staged and overlay file checked.
+    if (_UpdateMain) {
+        _UpdateMain->InitVariables();
+        _UpdateMain->SetPlayAfterApplied(true);
+    }
+    repair_ = true;
+    m->ClearApplyFlag();
+    m->SetVerifyMode(KarvoSDK::VerifyMode::Strict);
+    if (_UpdateMain) _UpdateMain->DownLoadBegain();
 }
 
 UpdateManagrHelper::VersionAnswer UpdateManagrHelper::ParseVersionAnswer(const std::string& text,

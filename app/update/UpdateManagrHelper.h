@@ -123,6 +123,10 @@ private:
                           const std::string& urls);
     // Leaves the hot-update road with the content the device has.
     void GiveUpUpdate(const std::string& why);
+    // The download plan is ready: shows its size and, on mobile data, asks before it starts.
+    void OnDownloadReady(KarvoSDK::UpdateManager* m);
+    // The apply phase failed: repairs once with a strict download, then gives up.
+    void OnApplyFailed(KarvoSDK::UpdateManager* m);
     void ComposeProgress();
     // Unpacks into a sibling folder and swaps it in; false (logged) when it failed, the
     // scripts folder then unchanged.
