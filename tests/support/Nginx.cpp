@@ -56,7 +56,7 @@ int Nginx::FreePort() {
     return ntohs(addr.sin_port);
 }
 
-Nginx::Nginx(const std::string& root) : Nginx(NginxOptions{root, {}, {}, {}}) {}
+Nginx::Nginx(const std::string& root) : Nginx(NginxOptions{root, {}, {}, {}, {}}) {}
 
 NginxOptions Nginx::CachingEdge(const std::string& origin) {
     NginxOptions o;

@@ -165,8 +165,12 @@ TEST_F(MainScreenTest, RankingRowsPastTheTwelfthAreStarredAndRowsStopWhileEveryC
             EXPECT_GT(std::stol(text("Text5")), 0);
             EXPECT_LT(level, previousLevel);
             previousLevel = level;
-            if (i == 11) EXPECT_EQ(text("Text2"), "地侠仙子");
-            if (i >= 12) EXPECT_EQ(text("Text2"), "********");
+            if (i == 11) {
+                EXPECT_EQ(text("Text2"), "地侠仙子");
+            }
+            if (i >= 12) {
+                EXPECT_EQ(text("Text2"), "********");
+            }
         }
         EXPECT_EQ(content->children()[before]->FindChild("Text2")->GetComponent<engine::ui::Text>()->text(),
                   "玉清道尊");

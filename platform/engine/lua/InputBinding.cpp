@@ -7,7 +7,7 @@
 namespace engine::lua {
 
 void BindInput(ClassRegistry& classes) {
-    auto in = [] -> Input& { return Engine::Current().input(); };
+    auto in = []() -> Input& { return Engine::Current().input(); };
     classes.Class<Input>("Input")
         .Function("GetKey", [in](KeyCode k) { return in().GetKey(k); })
         .Function("GetKeyDown", [in](KeyCode k) { return in().GetKeyDown(k); })

@@ -12,7 +12,7 @@ namespace engine::lua {
 // The key-value settings store, read and written by the scripts. Every write is durable when
 // the call returns.
 void BindSettingsStore(ClassRegistry& classes) {
-    auto s = [] -> SettingsStore& { return Engine::Current().settings(); };
+    auto s = []() -> SettingsStore& { return Engine::Current().settings(); };
     classes.Class<SettingsStore>("SettingsStore")
         .Function("GetInt", [s](const std::string& k, std::optional<int> d) { return s().GetInt(k, d.value_or(0)); })
         .Function("SetInt", [s](const std::string& k, int v) { s().SetInt(k, v); })

@@ -7,7 +7,7 @@
 namespace engine::lua {
 
 void BindTime(ClassRegistry& classes) {
-    auto t = [] -> Time& { return Engine::Current().time(); };
+    auto t = []() -> Time& { return Engine::Current().time(); };
     classes.Class<Time>("Time")
         .StaticProperty("time", [t] { return t().time(); })
         .StaticProperty("deltaTime", [t] { return t().deltaTime(); })

@@ -273,9 +273,9 @@ TEST_F(ScrollTest, PointerDragsAcrossACellDragItAndDragsAlongItScrollTheList) {
     std::vector<int> deleted;
     scroller->cellViewDeleted = [&](auto, int dataIndex) { deleted.push_back(dataIndex); };
     auto drag = [&](Vec2 from, std::vector<Vec2> moves) {
-        eng->input().QueuePointer({PointerEvent::Type::Down, from});
-        for (auto m : moves) eng->input().QueuePointer({PointerEvent::Type::Move, m});
-        eng->input().QueuePointer({PointerEvent::Type::Up, moves.back()});
+        eng->input().QueuePointer({PointerEvent::Type::Down, from, {}, 0});
+        for (auto m : moves) eng->input().QueuePointer({PointerEvent::Type::Move, m, {}, 0});
+        eng->input().QueuePointer({PointerEvent::Type::Up, moves.back(), {}, 0});
         Frames(1);
     };
     auto centreOf = [&](int dataIndex) {

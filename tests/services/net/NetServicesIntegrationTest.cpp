@@ -43,8 +43,8 @@ protected:
         root_->Write("index.html", "home");
         root_->Write("app-version/android.txt", "Android notice");
         root_->Write("app-version/ios.txt", "iOS notice");
-        trusted_ = new Nginx({root_->str(), *certs_ / "trusted.pem", *certs_ / "trusted.key"});
-        untrusted_ = new Nginx({root_->str(), *certs_ / "untrusted.pem", *certs_ / "untrusted.key"});
+        trusted_ = new Nginx({root_->str(), *certs_ / "trusted.pem", *certs_ / "trusted.key", {}, {}});
+        untrusted_ = new Nginx({root_->str(), *certs_ / "untrusted.pem", *certs_ / "untrusted.key", {}, {}});
     }
     static void TearDownTestSuite() {
         delete trusted_;

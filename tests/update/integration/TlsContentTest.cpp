@@ -21,7 +21,8 @@ public:
         if (CorvaneProcess::Binary().empty()) GTEST_SKIP() << "CORVANE_BINARY is not set";
         ASSERT_TRUE(MakeCaAndServer(certs, "content"));
         std::filesystem::create_directories(dir / "www");
-        nginx = std::make_unique<Nginx>(NginxOptions{dir / "www", certs / "content.pem", certs / "content.key"});
+        nginx =
+            std::make_unique<Nginx>(NginxOptions{dir / "www", certs / "content.pem", certs / "content.key", {}, {}});
         // Failures come fast: a refused certificate is refused again at once.
         const std::string net = R"("net": {"retryDelaySeconds": 0, "retryDelayMaxSeconds": 0)";
         WriteBytes(dir / "trusted.json", "{" + net + R"(, "extraCaFile": ")" + certs / "content-ca.pem" + "\"}}");

@@ -293,7 +293,7 @@ TEST(WebRequestTls, SelfSignedServerIsTrustedOnlyWithTheExtraCaFile) {
         "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
         "-keyout '" +
         key + "' -out '" + cert + "' >/dev/null 2>&1");
-    Nginx nginx({root.str(), cert, key});
+    Nginx nginx({root.str(), cert, key, {}, {}});
     Engine engine{EngineOptions{.clock = std::make_shared<ManualClock>()}};
 
     auto untrusted = WebRequest::Get(nginx.baseUrl() + "/secret.txt");

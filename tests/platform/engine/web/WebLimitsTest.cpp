@@ -125,12 +125,16 @@ TEST_F(WebLimitsTest, AServerThatNeverAcceptsFailsAfterTheConnectTime) {
 TEST_F(WebLimitsTest, RedirectsGoOnlyToHttpAndNeverFromHttpsToHttp) {
     TempDir certs;
     ASSERT_TRUE(testing_support::MakeCaAndServer(certs, "web"));
-    Nginx plain(
-        {.root = root.str(), .serverConfig = "    location = /to-ftp { return 302 ftp://127.0.0.1/small.txt; }\n"});
+    Nginx plain({.root = root.str(),
+                 .certificate = {},
+                 .key = {},
+                 .cachingEdgeFor = {},
+                 .serverConfig = "    location = /to-ftp { return 302 ftp://127.0.0.1/small.txt; }\n"});
     const std::string back = plain.baseUrl() + "/small.txt";
     Nginx tls({.root = root.str(),
                .certificate = certs / "web.pem",
                .key = certs / "web.key",
+               .cachingEdgeFor = {},
                .serverConfig = "    location = /to-http { return 302 " + back +
                                "; }\n    location = /to-https { return 302 /small.txt; }\n"});
     engine::web::NetSettings net;
