@@ -2,8 +2,11 @@
 
 namespace engine::web {
 
-CurlHandlePool::~CurlHandlePool() {
+CurlHandlePool::~CurlHandlePool() { Clear(); }
+
+void CurlHandlePool::Clear() {
     for (CURL* easy : idle_) curl_easy_cleanup(easy);
+    idle_.clear();
 }
 
 CURL* CurlHandlePool::Take() {

@@ -22,6 +22,9 @@ public:
     // Takes back a handle no multi handle holds any more.
     void Give(CURL* easy);
     size_t idleCount() const { return idle_.size(); }
+    // Cleans up every idle handle. A handle keeps the share it was last given even through a
+    // reset, so the owner clears the pool before it cleans up that share.
+    void Clear();
 
 private:
     size_t keep_;

@@ -59,6 +59,9 @@ CurlWebBackend::~CurlWebBackend() {
     }
     curl_multi_wakeup(multi_);
     thread_.join();
+    // The transfers are gone with the I/O thread; the idle handles still hold the share, and a
+    // share in use is never freed.
+    handles_.Clear();
     curl_multi_cleanup(multi_);
     curl_share_cleanup(share_);
     // The base class then finishes every request still in flight as aborted.
