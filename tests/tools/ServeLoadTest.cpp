@@ -21,6 +21,14 @@
 
 namespace {
 
+// How much the server's resident memory may grow between the warm-up and the end. The address
+// sanitizer keeps freed memory in quarantine for a while, which shows as growth of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kGrowthBoundKib = 64 * 1024;
+#else
+constexpr long kGrowthBoundKib = 4096;
+#endif
+
 using testing_support::ChildProcess;
 using testing_support::TempDir;
 
@@ -139,7 +147,7 @@ TEST(ServeLoadTest, ThreadsAndMemoryStayFlatUnderThousandsOfShortConnections) {
     ASSERT_GT(threadsAfterWarmUp, 0);
     EXPECT_LE(threadsAtEnd, threadsAfterWarmUp);
     EXPECT_LE(threadsAtEnd, 16 + 2) << "the pool, the acceptor and the main thread";
-    EXPECT_LT(rssAtEnd - rssAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
+    EXPECT_LT(rssAtEnd - rssAfterWarmUp, kGrowthBoundKib) << "resident memory grew past its bound";
     EXPECT_EQ(served.load(), wellFormed.load()) << "every well-formed ranged GET got its 64 KiB";
 
     ::kill(serve.pid(), SIGTERM);

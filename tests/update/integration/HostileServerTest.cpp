@@ -19,7 +19,13 @@ using namespace std::chrono_literals;
 // Tight limits so every fault shows within a second or two.
 constexpr const char* kSettings = R"({"net": {"maxBodyBytes": 1048576, "stallSeconds": 1, "connectSeconds": 2,
                                               "retryDelaySeconds": 0.01, "retryDelayMaxSeconds": 0.05}})";
+// The address sanitizer's shadow memory and quarantine roughly double what a process holds; the
+// bound still tells a bounded process from one that grows with what the server sends.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKib = 640 * 1024;
+#else
 constexpr long kMemoryBoundKib = 160 * 1024;
+#endif
 
 struct HostileCase {
     const char* name;
