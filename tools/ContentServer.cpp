@@ -14,6 +14,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/engine/web/WebText.h"
+
 namespace corvane::tools {
 
 namespace fs = std::filesystem;
@@ -43,25 +45,6 @@ std::string Printable(const std::string& s) {
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     return out.empty() ? "-" : out;
-}
-
-const char* Reason(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 206:
-            return "Partial Content";
-        case 400:
-            return "Bad Request";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 416:
-            return "Range Not Satisfiable";
-        default:
-            return "Error";
-    }
 }
 
 std::string Trim(const std::string& s) {
@@ -316,8 +299,8 @@ ContentServer::Answered ContentServer::Answer(int fd, const HttpRequestHead& req
 ContentServer::Answered ContentServer::SendSimple(int fd, const std::string& method, int status,
                                                   const std::string& extraHeaders, const std::string& body,
                                                   bool keepAlive) {
-    std::string r = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\nServer: corvane-serve\r\n" +
-                    "Connection: " + (keepAlive ? "keep-alive" : "close") +
+    std::string r = "HTTP/1.1 " + std::to_string(status) + " " + engine::web::ReasonPhrase(status) +
+                    "\r\nServer: corvane-serve\r\n" + "Connection: " + (keepAlive ? "keep-alive" : "close") +
                     "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n";
     const bool withBody = method != "HEAD";
     if (withBody) r += body;
@@ -335,7 +318,7 @@ ContentServer::Answered ContentServer::SendFile(int fd, const HttpRequestHead& r
         return SendSimple(fd, request.method, 416, "Content-Range: bytes */" + std::to_string(size) + "\r\n", "",
                           keepAlive);
     const uint64_t length = size == 0 ? 0 : range.last - range.first + 1;
-    std::string head = "HTTP/1.1 " + std::to_string(range.status) + " " + Reason(range.status) +
+    std::string head = "HTTP/1.1 " + std::to_string(range.status) + " " + engine::web::ReasonPhrase(range.status) +
                        "\r\nServer: corvane-serve\r\nConnection: " + (keepAlive ? "keep-alive" : "close") +
                        "\r\nAccept-Ranges: bytes\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                        std::to_string(length) + "\r\n";
