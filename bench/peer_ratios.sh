@@ -2,14 +2,17 @@
 # The peer table: each of our benchmarks beside its peer (libzip's zip_open with every name,
 # a common logging library's basic file sink, a raw read of the same package window, the word
 # filter's own 4 KiB rate), measured in one run with the repetitions of all of them in random
-# interleaved order. Prints min and median per benchmark and the ratio of ours to the peer's
-# time (for the filter: time per byte at 256 KiB over time per byte at 4 KiB). Content is made
+# interleaved order. Prints one RATIO line per row for bench/ratio_table.py (min and median of
+# ours and of the peer, in seconds; for the filter: seconds per byte at 256 KiB against seconds
+# per byte at 4 KiB). Exits 1 when the run failed or a row's benchmark is missing. Content is made
 # at bench time: packages of real-sized entries (1-64 KiB, 8 KiB on average, up to 417 MB),
 # a 64 MiB bundle of 64 assets, chat text built into 4 KiB and 256 KiB texts.
-#   bench/peer_ratios.sh BENCH_BINARY [repetitions]
+#   bench/peer_ratios.sh [build dir] [repetitions]
 set -euo pipefail
-bench="$1"
+cd "$(dirname "$0")/.."
+bench="${1:-build-release}/bench/corvane_bench"
 reps="${2:-5}"
+[ -x "$bench" ] || { echo "build $bench first (scripts/bench.sh builds build-release)" >&2; exit 1; }
 out="$(mktemp)"
 log="$(mktemp)"
 trap 'rm -f "$out" "$log"' EXIT
@@ -41,22 +44,13 @@ rows = [
     ("word filter, 256 KiB vs 4 KiB per byte", "BM_WordFilter_LongText/262144", "BM_WordFilter_LongText/4096", "<= 1.25"),
 ]
 
-def fmt(seconds):
-    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9), ("ps", 1e-12)):
-        if seconds >= scale:
-            return f"{seconds / scale:.3g} {unit}"
-    return f"{seconds:.3g} s"
-
-print()
-print(f"{'peer ratios (ours / peer time)':44} {'ours min':>10} {'ours med':>10} {'peer min':>10} {'peer med':>10} {'min':>6} {'median':>7}  target")
 status = 0
 for title, ours, peer, target in rows:
     if ours not in runs or peer not in runs:
-        print(f"{title:44} missing: {ours if ours not in runs else peer}")
+        print(f"bench/peer_ratios.sh: {title}: no result for {ours if ours not in runs else peer}", file=sys.stderr)
         status = 1
         continue
     a, b = runs[ours], runs[peer]
-    print(f"{title:44} {fmt(min(a)):>10} {fmt(statistics.median(a)):>10} {fmt(min(b)):>10} "
-          f"{fmt(statistics.median(b)):>10} {min(a) / min(b):6.2f} {statistics.median(a) / statistics.median(b):7.2f}  {target}")
+    print("\t".join(["RATIO", title] + [repr(v) for v in (min(a), statistics.median(a), min(b), statistics.median(b))] + [target]))
 sys.exit(status)
 PY

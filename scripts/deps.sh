@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the host builds, tests and benchmarks against.
+# Installs the Debian packages the host builds and tests against; with --bench also the peer
+# programs the benchmark comparisons of bench/ run against (scripts/bench.sh passes it).
 # Idempotent: checks each package and installs only the missing ones; prints
 # nothing when everything is already there.
+#   scripts/deps.sh [--bench]
 set -euo pipefail
 
 packages=(
@@ -12,9 +14,19 @@ packages=(
   libimgui-dev libsdl2-dev fonts-noto-cjk libstb-dev xvfb xauth libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
   clang libclang-rt-14-dev clang-format
-  nginx-light aria2 zip unzip openssl curl libspdlog-dev
+  nginx-light zip openssl libspdlog-dev
   python3
 )
+# The benchmarks' peers (bench/*_ratio*.sh). Never Debian's `luajit` package: it removes
+# libluajit2-5.1-dev; a script that needs the interpreter unpacks its .deb into a temp folder.
+bench_packages=(
+  aria2 curl unzip zip
+)
+case "${1:-}" in
+  "") ;;
+  --bench) packages+=("${bench_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh [--bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
