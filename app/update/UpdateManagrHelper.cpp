@@ -80,18 +80,29 @@ void RemoveFolder(const std::string& path) {
 
 // Puts the complete folder `staging` in the place of `target` by renames: the old folder is
 // moved aside, the new one moved in, the old one removed. Stopped anywhere, `target` is the
-// old folder, missing, or the new one; never a mix.
+// old folder, missing, or the new one; never a mix. The same holds across a power loss: the
+// new files and folders reach the device before the renames (one file system flush for the
+// whole tree rather than one per file), and the renames before this returns, so the content
+// version stored after it never names a folder whose files the device has not got.
 bool SwapFolderIn(const std::string& staging, const std::string& target, std::string& error) {
     const std::string aside = target + ".old";
-    std::error_code ec;
-    fs::remove_all(aside, ec);
-    if (fs::exists(target, ec)) fs::rename(target, aside, ec);
-    if (!ec) fs::rename(staging, target, ec);
-    if (ec) {
-        error = ec.message();
+    const std::string parent = fs::path(target).parent_path().string();
+    try {
+        engine::io::Directory::FlushFileSystem(staging);
+        std::error_code ec;
+        fs::remove_all(aside, ec);
+        if (fs::exists(target, ec)) fs::rename(target, aside, ec);
+        if (!ec) fs::rename(staging, target, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        engine::io::Directory::Flush(parent);
+        fs::remove_all(aside, ec);
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
-    fs::remove_all(aside, ec);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/io/Directory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -56,7 +59,27 @@ std::vector<std::string> List(const std::string& path, std::string_view pattern,
     return out;
 }
 
+// Runs `sync` on a descriptor of the folder `path`, naming the folder in the error.
+template <typename Sync>
+void SyncFolder(const std::string& path, const char* action, Sync sync) {
+    if (path.empty()) throw ArgumentException("Folder path is empty");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError(errno, action, path, PathKind::Directory);
+    const int rc = sync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL && err != EROFS) ThrowSystemError(err, action, path, PathKind::Directory);
+}
+
 }  // namespace
+
+void Directory::Flush(const std::string& path) {
+    SyncFolder(path, "Could not flush folder to disk", [](int fd) { return ::fsync(fd); });
+}
+
+void Directory::FlushFileSystem(const std::string& path) {
+    SyncFolder(path, "Could not flush the file system to disk", [](int fd) { return ::syncfs(fd); });
+}
 
 bool Directory::Exists(const std::string& path) {
     std::error_code ec;

@@ -100,5 +100,19 @@ TEST_F(DirectoryTest, DeletingALinkLeavesItsTargetAlone) {
     EXPECT_TRUE(std::filesystem::exists(dir / "sub/d.lua"));
 }
 
+TEST_F(DirectoryTest, FlushingNeedsAnExistingFolderAndNamesTheOneMissing) {
+    EXPECT_NO_THROW(Directory::Flush(dir.str()));
+    EXPECT_NO_THROW(Directory::FlushFileSystem(dir / "sub"));
+    for (auto flush : {&Directory::Flush, &Directory::FlushFileSystem}) {
+        try {
+            flush(dir / "nope");
+            ADD_FAILURE() << "a missing folder was flushed";
+        } catch (const DirectoryNotFoundException& e) {
+            EXPECT_NE(std::string(e.what()).find(dir / "nope"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(flush(dir / "a.lua"), DirectoryNotFoundException) << "a file is not a folder";
+    }
+}
+
 }  // namespace
 }  // namespace engine::io
