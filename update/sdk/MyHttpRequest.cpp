@@ -2,6 +2,7 @@
 
 #include "platform/engine/web/WebRequestOperation.h"
 #include "platform/engine/web/WebText.h"
+#include "update/sdk/ContentRange.h"
 
 namespace KarvoSDK {
 
@@ -18,49 +19,6 @@ MyHttpRequest::MyHttpRequest(std::shared_ptr<engine::web::WebRequest> request, b
 MyHttpRequest::MyHttpRequest(std::shared_ptr<engine::web::WebRequest> request, int64_t offset, int64_t length)
     : request_(std::move(request)), ranged_(true), offset_(offset), length_(length) {}
 
-namespace {
-
-// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*"), or "bytes */TOTAL" of a 416; total -1 for "*".
-struct ContentRange {
-    bool parsed = false;
-    bool hasRange = false;
-    int64_t first = 0, last = 0, total = -1;
-};
-
-bool ParseNumber(std::string_view text, int64_t& out) {
-    if (text.empty() || text.size() > 18) return false;
-    out = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        out = out * 10 + (c - '0');
-    }
-    return true;
-}
-
-ContentRange ParseContentRange(std::string_view value) {
-    ContentRange r;
-    if (!value.starts_with("bytes ")) return r;
-    value.remove_prefix(6);
-    const size_t slash = value.find('/');
-    if (slash == std::string_view::npos) return r;
-    const std::string_view range = value.substr(0, slash), total = value.substr(slash + 1);
-    int64_t size = -1;
-    if (total != "*" && !ParseNumber(total, size)) return r;
-    r.total = size;
-    if (range == "*") {
-        r.parsed = true;
-        return r;
-    }
-    const size_t dash = range.find('-');
-    if (dash == std::string_view::npos || !ParseNumber(range.substr(0, dash), r.first) ||
-        !ParseNumber(range.substr(dash + 1), r.last))
-        return r;
-    r.parsed = r.hasRange = true;
-    return r;
-}
-
-}  // namespace
-
 std::string MyHttpRequest::StatusText() const {
     const long code = request_->responseCode();
     const char* reason = engine::web::ReasonPhrase(code);
@@ -70,7 +28,7 @@ std::string MyHttpRequest::StatusText() const {
 std::string MyHttpRequest::RangeProblem() const {
     if (!ranged_ || length_ <= 0) return {};
     const auto header = request_->GetResponseHeader("Content-Range");
-    const ContentRange range = header ? ParseContentRange(*header) : ContentRange{};
+    const ContentRange range = (header ? ContentRange::Parse(*header) : std::nullopt).value_or(ContentRange{});
     const int64_t last = offset_ + length_ - 1;
     // A range past the end of the file is cut at its last byte.
     const bool cut = range.total >= 0 && range.last == range.total - 1 && range.last < last;
@@ -89,7 +47,8 @@ int64_t MyHttpRequest::ResourceSize() const {
     const long code = request_->responseCode();
     if (code == kOk) return static_cast<int64_t>(request_->data().size());
     const auto header = request_->GetResponseHeader("Content-Range");
-    return header ? ParseContentRange(*header).total : -1;
+    const auto range = header ? ContentRange::Parse(*header) : std::nullopt;
+    return range ? range->total : -1;
 }
 
 std::string MyHttpRequest::FailureReason() const {
