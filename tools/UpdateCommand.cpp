@@ -86,6 +86,7 @@ public:
         if (id == EventId::TransferEnd || (transferring_ && id == EventId::Quit)) {
             transferring_ = false;
             transferEnd = std::chrono::steady_clock::now();
+            framesToTransferEnd = frames;
         }
         switch (id) {
             case EventId::DownloadUptodate:
@@ -152,10 +153,13 @@ public:
         }
     }
 
-    // Transfer time and the cost of each frame run during it.
+    // Transfer time and the cost of each frame run during it; frames stepped so far, and how
+    // many had been stepped when the transfer ended (the first frame of the run counts).
     bool transferring() const { return transferring_; }
     std::vector<double> frameCosts;
     std::chrono::steady_clock::time_point transferStart, transferEnd;
+    int frames = 0;
+    int framesToTransferEnd = 0;
 
     bool done() const { return done_; }
     int exitCode() const { return exitCode_; }
@@ -298,6 +302,12 @@ void PrintStats(const UpdateRun& run, const UpdateManager& manager) {
                   "transfer: %.2f MiB in %.3f s (%.1f MiB/s), %zu frames, frame cost median %.0f us, p99 %.0f us", mib,
                   seconds, seconds > 0 ? mib / seconds : 0.0, costs.size(), at(0.5), at(0.99));
     std::cout << text << std::endl;
+    // Pieces per frame over the whole run up to the transfer's end: the frames that fetch the
+    // list and plan count too, as a player waits through them.
+    const int pieces = manager.piecesWritten();
+    std::snprintf(text, sizeof text, "pieces: %d in %d frames (%.2f per frame)", pieces, run.framesToTransferEnd,
+                  run.framesToTransferEnd > 0 ? static_cast<double>(pieces) / run.framesToTransferEnd : 0.0);
+    std::cout << text << std::endl;
 }
 
 void PrintEngineLog(const std::string& text, const std::string&, engine::LogType type, bool verbose) {
@@ -317,6 +327,7 @@ void RunFrames(engine::Engine& eng, engine::ManualClock* manual, UpdateManager& 
         const double start = eng.clock().Now();
         const bool measured = run.transferring();
         const auto stepStart = std::chrono::steady_clock::now();
+        ++run.frames;
         eng.Step();
         if (measured)
             run.frameCosts.push_back(

@@ -56,7 +56,7 @@ void UpdateManager::StartDownloadUpdate(const std::string& url) {
     progress_ = 0;
     downloadSize_ = bytesDownloaded_ = bytesTransferred_ = 0;
     numberOfSuccessfulRequests_ = numberOfFailedRequests_ = 0;
-    numberOfFiles_ = filesDownloaded_ = 0;
+    numberOfFiles_ = filesDownloaded_ = piecesWritten_ = 0;
     lastFailure_ = lastMismatch_ = {};
     errorMessage_.clear();
     controlFlag_ = ControlFlag::Continue;

@@ -79,8 +79,9 @@ public:
     // earlier run included).
     int64_t downloadSize() const { return downloadSize_; }
     int64_t bytesDownloaded() const { return bytesDownloaded_; }
-    // Bytes received by this run's ranged requests.
+    // Bytes received by this run's ranged requests, and how many of its pieces were written.
     int64_t bytesTransferred() const { return bytesTransferred_; }
+    int piecesWritten() const { return piecesWritten_; }
     int numberOfSuccessfulRequests() const { return numberOfSuccessfulRequests_; }
     // Failed requests since the last FailedRequests event.
     int numberOfFailedRequests() const { return numberOfFailedRequests_; }
@@ -240,6 +241,7 @@ private:
     int64_t downloadSize_ = 0;
     int64_t bytesDownloaded_ = 0;
     int64_t bytesTransferred_ = 0;
+    int piecesWritten_ = 0;
     int numberOfSuccessfulRequests_ = 0;
     int numberOfFailedRequests_ = 0;
     int numberOfFiles_ = 0;

@@ -418,6 +418,7 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
             bytesDownloaded_ += static_cast<int64_t>(data.size());
             bytesTransferred_ += static_cast<int64_t>(data.size());
             ++numberOfSuccessfulRequests_;
+            ++piecesWritten_;
             ++written;
         }
         progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
