@@ -42,7 +42,7 @@ SceneDescription SceneDescription::FromJson(const nlohmann::json& j) {
     return d;
 }
 
-SceneDescription SceneDescription::Parse(const std::string& text) {
+SceneDescription SceneDescription::Parse(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);

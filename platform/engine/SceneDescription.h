@@ -8,6 +8,7 @@
 // Component types come from the ComponentRegistry; an unknown type is an error naming it.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,7 +18,7 @@ struct SceneDescription {
 
     // Throws std::runtime_error with a message naming the fault.
     static SceneDescription FromJson(const nlohmann::json& j);
-    static SceneDescription Parse(const std::string& text);
+    static SceneDescription Parse(std::string_view text);
 };
 
 }  // namespace engine

@@ -12,8 +12,9 @@
 //
 // Supported: bool; integers (whole numbers, range-checked); float and double; enums (as
 // numbers); std::string / std::string_view / const char* (Lua strings); std::vector<uint8_t>
-// (bytes as a Lua string); std::vector<T> (arrays); std::optional<T> (nil is nullopt, and a
-// trailing optional parameter may be left out); LuaValue, LuaTable, LuaFunction;
+// and std::span<const uint8_t> (bytes as a Lua string); std::vector<T> (arrays);
+// std::optional<T> (nil is nullopt, and a trailing optional parameter may be left out);
+// LuaValue, LuaTable, LuaFunction;
 // std::function<R(A...)> parameters (a Lua function becomes a host callback); registered host
 // classes by reference, pointer or std::shared_ptr (engine objects keep their identity);
 // const ClassInfo* (a class table, the scripts' type descriptor).
@@ -23,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -278,6 +280,23 @@ struct Converter<std::vector<uint8_t>> {
         return std::vector<uint8_t>(s, s + n);
     }
     static void Push(lua_State* L, const std::vector<uint8_t>& b) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    static std::string Describe(const ClassRegistry&) { return "bytes"; }
+};
+
+// A view of bytes (an asset's, say) pushed as a Lua string without a copy in between; as a
+// parameter, a view into the Lua string, valid while the value stays on the stack.
+template <>
+struct Converter<std::span<const uint8_t>> {
+    static int Score(lua_State* L, int index) { return Converter<std::vector<uint8_t>>::Score(L, index); }
+    static std::span<const uint8_t> Get(lua_State* L, int index) {
+        if (!Score(L, index)) detail::ThrowBadArgument(L, index, "bytes (a string)");
+        size_t n = 0;
+        const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, index, &n));
+        return {s, n};
+    }
+    static void Push(lua_State* L, std::span<const uint8_t> b) {
         lua_pushlstring(L, reinterpret_cast<const char*>(b.data()), b.size());
     }
     static std::string Describe(const ClassRegistry&) { return "bytes"; }

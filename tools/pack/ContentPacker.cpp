@@ -193,7 +193,7 @@ private:
                 std::vector<uint8_t> bytes = engine::io::File::ReadAllBytes(file);
                 engine::BundleEntry entry{a, engine::AssetKindForPath(a), 0, bytes.size()};
                 try {
-                    engine::AssetDecoder::Decode(entry, bytes);
+                    engine::AssetDecoder::Decode(entry, engine::AssetBytes::CopyOf(bytes));
                 } catch (const std::exception& e) {
                     throw std::runtime_error(file + ": " + e.what());
                 }

@@ -195,9 +195,9 @@ std::function<SceneDescription()> AssetBundle::FindScene(const std::string& name
             if (!match) continue;
             // The reader may run on a worker: it holds the source and a copy of the entry.
             return [source = b->source_, index = b->index_, entry = e] {
-                auto bytes = source->ReadEntry(index, entry);
+                const AssetBytes bytes = source->ReadEntry(index, entry);
                 try {
-                    return SceneDescription::Parse(std::string(bytes.begin(), bytes.end()));
+                    return SceneDescription::Parse(bytes.chars());
                 } catch (const std::runtime_error& err) {
                     throw std::runtime_error("scene asset " + entry.path + ": " + err.what());
                 }

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-std::shared_ptr<Asset> AssetDecoder::Decode(const BundleEntry& entry, std::vector<uint8_t> bytes) {
+std::shared_ptr<Asset> AssetDecoder::Decode(const BundleEntry& entry, AssetBytes bytes) {
     switch (entry.kind) {
         case AssetKind::Text:
             return std::make_shared<TextAsset>(entry.path, std::move(bytes));
@@ -20,11 +20,11 @@ std::shared_ptr<Asset> AssetDecoder::Decode(const BundleEntry& entry, std::vecto
         case AssetKind::Texture:
             return Texture2D::Decode(entry.path, bytes);
         case AssetKind::Template:
-            return ObjectTemplate::Parse(entry.path, std::string(bytes.begin(), bytes.end()));
+            return ObjectTemplate::Parse(entry.path, bytes.chars());
         case AssetKind::Scene: {
             SceneDescription d;
             try {
-                d = SceneDescription::Parse(std::string(bytes.begin(), bytes.end()));
+                d = SceneDescription::Parse(bytes.chars());
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error("scene asset " + entry.path + ": " + e.what());
             }

@@ -12,12 +12,13 @@ BundleIndex BundleSource::ReadIndex() {
     return BundleIndex::Read(*stream_, start_, description_);
 }
 
-std::vector<uint8_t> BundleSource::ReadEntry(const BundleIndex& index, const BundleEntry& entry) {
+AssetBytes BundleSource::ReadEntry(const BundleIndex& index, const BundleEntry& entry) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<uint8_t> bytes(entry.size);
+    // The index checked offset and size against the stream's length when it was read.
+    AssetBytes bytes = AssetBytes::ForOverwrite(entry.size);
     try {
         stream_->SetPosition(start_ + int64_t(index.dataStart + entry.offset));
-        stream_->ReadExactly(bytes);
+        stream_->ReadExactly(bytes.writable());
     } catch (const io::IoError& e) {
         throw std::runtime_error("bundle " + description_ + ": cannot read the asset \"" + entry.path +
                                  "\": " + e.what());

@@ -1,13 +1,14 @@
 #pragma once
 // Where a loaded bundle's bytes are: a stream (a file, or a window inside the package) and the
 // bundle's start in it. Asset bytes are read on demand, so a loaded bundle costs its index,
-// not its size. Reads are serialised, so the main thread and a worker may share one source.
+// not its size; each entry is read with one read straight into the storage the asset keeps.
+// Reads are serialised, so the main thread and a worker may share one source.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "platform/engine/assets/AssetBytes.h"
 #include "platform/engine/assets/BundleFormat.h"
 
 namespace engine::io {
@@ -24,8 +25,9 @@ public:
     const std::string& description() const { return description_; }
     // Header and index; throws BundleFormatError or an io error.
     BundleIndex ReadIndex();
-    // An entry's bytes; throws std::runtime_error naming the bundle and the asset.
-    std::vector<uint8_t> ReadEntry(const BundleIndex& index, const BundleEntry& entry);
+    // An entry's bytes; throws std::runtime_error naming the bundle and the asset (also when the
+    // stream ends before the entry does: nothing partly read is handed out).
+    AssetBytes ReadEntry(const BundleIndex& index, const BundleEntry& entry);
 
 private:
     std::mutex mutex_;

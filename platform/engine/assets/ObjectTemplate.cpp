@@ -9,7 +9,7 @@
 
 namespace engine {
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& path, const std::string& text) {
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& path, std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);

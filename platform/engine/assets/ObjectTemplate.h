@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/assets/Asset.h"
 
@@ -19,7 +20,7 @@ public:
         : Asset(std::move(path), AssetKind::Template), object_(std::move(object)), sourceSize_(sourceSize) {}
 
     // Parses and checks the JSON text; throws std::runtime_error naming the path and the fault.
-    static std::shared_ptr<ObjectTemplate> Parse(const std::string& path, const std::string& text);
+    static std::shared_ptr<ObjectTemplate> Parse(const std::string& path, std::string_view text);
 
     const nlohmann::json& object() const { return object_; }
     const std::string& rootName() const;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/io/File.h"
+#include "platform/io/FileStream.h"
 #include "platform/io/MemoryStream.h"
 #include "tests/platform/engine/assets/AssetFixture.h"
 
@@ -90,6 +93,32 @@ TEST_F(BundleTest, ReadsFromAWindowOfAStreamWithoutTheBytesAround) {
     auto b = AssetBundle::LoadFromStream(stream, start);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->LoadAsset<TextAsset>("Assets/Demo/Hello.txt")->text(), "hello bundle");
+}
+
+// The package shrinks under a loaded bundle: the asset whose bytes are gone fails, every time,
+// with a line naming the bundle and the asset; a partly read asset is never handed out.
+TEST_F(BundleTest, WindowCutShortAfterLoadingFailsTheAssetsPastTheCutWithTheirNames) {
+    std::vector<uint8_t> package = Bytes("leading bytes of some package ");
+    const int64_t start = int64_t(package.size());
+    BundleWriter w("cut");
+    w.Add("Assets/First.txt", Bytes("first asset"));
+    w.Add("Assets/Last.txt", Bytes(std::string(256 * 1024, 'x')));  // well past any read buffer
+    auto bundle = w.Finish();
+    package.insert(package.end(), bundle.begin(), bundle.end());
+    const std::string file = dir / "game.apk";
+    io::File::WriteAllBytes(file, package);
+    auto stream = std::make_shared<io::FileStream>(file, io::FileMode::Open, io::FileAccess::Read);
+    auto b = AssetBundle::LoadFromStream(stream, start, file + "!cut");
+    ASSERT_TRUE(b);
+    std::filesystem::resize_file(file, package.size() - 128 * 1024);
+
+    EXPECT_EQ(b->LoadAsset<TextAsset>("Assets/First.txt")->text(), "first asset");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(b->LoadAsset("Assets/Last.txt"), nullptr);
+        ASSERT_EQ(errors.size(), size_t(attempt + 1));
+        EXPECT_THAT(errors.back(), HasSubstr("bundle " + file + "!cut: cannot read the asset \"Assets/Last.txt\""));
+    }
+    EXPECT_EQ(b->loadedAssetCount(), 1u);
 }
 
 TEST_F(BundleTest, AssetThatCannotBeDecodedIsAnErrorLineAndNothing) {
