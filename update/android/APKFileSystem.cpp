@@ -16,11 +16,15 @@ APKFileSystem::APKFileSystem(std::string_view basePath)
 APKFileSystem::APKFileSystem(std::string packagePath, std::string_view basePath)
     : packagePath_(std::move(packagePath)), basePath_(NormalizeBasePath(basePath)) {
     // Unbuffered: the index reads exactly what it needs (the directory in one piece, the local
-    // headers in small windows) rather than a buffer's worth at every local header.
-    engine::io::FileStream package(packagePath_, engine::io::FileMode::Open, engine::io::FileAccess::Read,
-                                   engine::io::FileShare::Read, 0);
-    Utility::GetFileInfosFromAPK(package, basePath_, fileInfos_);
-    package.Close();
+    // headers in small windows) rather than a buffer's worth at every local header. Many local
+    // headers are read by a few threads, each on a handle of its own.
+    auto openUnbuffered = [this] {
+        return std::make_unique<engine::io::FileStream>(packagePath_, engine::io::FileMode::Open,
+                                                        engine::io::FileAccess::Read, engine::io::FileShare::Read, 0);
+    };
+    auto package = openUnbuffered();
+    Utility::GetFileInfosFromAPK(*package, basePath_, fileInfos_, openUnbuffered);
+    package->Close();
 }
 
 std::string APKFileSystem::NormalizeBasePath(std::string_view basePath) {

@@ -30,8 +30,8 @@ public:
     std::unique_ptr<engine::io::Stream> OpenAPK() const;
 
     bool Exists(std::string_view filename) const { return fileInfos_.Contains(filename); }
-    // Every indexed name, in package order.
-    const std::vector<std::string>& GetFiles() const { return fileInfos_.Names(); }
+    // Every indexed name, in package order; valid as long as this reader lives.
+    const std::vector<std::string_view>& GetFiles() const { return fileInfos_.Names(); }
     // engine::io::FileNotFoundException naming the file when it is not in the index.
     int64_t GetLength(std::string_view filename) const;
     // A new read-only stream over the entry's bytes, on its own handle of the package.

@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cwctype>
 
 #include "platform/engine/gui/Utf8.h"
@@ -29,6 +31,37 @@ size_t Decode(std::string_view text, size_t i, char32_t& cp) {
         cp = (cp << 6) | (c & 0x3F);
     }
     return len;
+}
+
+constexpr uint64_t kLowBytes = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The eight bytes of `text` from `i` (zeros past its end), first byte lowest.
+uint64_t LoadWord(std::string_view text, size_t i) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+    return word;
+}
+
+// Lowers the ASCII letters among eight bytes at once; bytes of 0x80 and above stay as they are.
+uint64_t LowerAscii(uint64_t word) {
+    uint64_t low7 = word & ~kHighBits;
+    uint64_t atLeastA = low7 + (0x80 - 'A') * kLowBytes;
+    uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kLowBytes;
+    uint64_t upper = atLeastA & ~pastZ & ~word & kHighBits;
+    return word | (upper >> 2);
+}
+
+// A hash of the bytes with ASCII letters lowered; `high` collects the bytes' top bits.
+uint64_t HashLowered(std::string_view text, uint64_t& high) {
+    uint64_t hash = text.size() * 0x9E3779B97F4A7C15ULL;
+    for (size_t i = 0; i < text.size(); i += 8) {
+        uint64_t word = LoadWord(text, i);
+        high |= word;
+        hash = (hash ^ LowerAscii(word)) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
+    }
+    return hash;
 }
 
 char32_t FoldChar(char32_t c) {
@@ -77,14 +110,31 @@ std::string CaseFoldKey(std::string_view name) {
 }
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    auto lower = [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + 32 : b; };
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
-        if (a >= 0x80 || b >= 0x80) return CaseFoldKey(text.substr(0, prefix.size())) == CaseFoldKey(prefix);
-        if (lower(a) != lower(b)) return false;
+    return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() == b.size()) {
+        // Equal ASCII bytes (letter case aside) fold to equal keys, and the first differing ASCII
+        // byte before any other byte makes the keys differ; any other byte takes the slow path.
+        uint64_t high = 0;
+        for (size_t i = 0; i < a.size(); i += 8) {
+            uint64_t x = LoadWord(a, i), y = LoadWord(b, i);
+            high |= x | y;
+            if ((high & kHighBits) != 0) break;
+            if (LowerAscii(x) != LowerAscii(y)) return false;
+        }
+        if ((high & kHighBits) == 0) return true;
     }
-    return true;
+    // Names of different lengths can still fold alike: a non-ASCII letter may fold to an ASCII one.
+    return CaseFoldKey(a) == CaseFoldKey(b);
+}
+
+uint64_t CaseFoldHash(std::string_view name) {
+    uint64_t high = 0;
+    uint64_t hash = HashLowered(name, high);
+    if ((high & kHighBits) == 0) return hash;
+    return HashLowered(CaseFoldKey(name), high);
 }
 
 }  // namespace KarvoSDK::Android

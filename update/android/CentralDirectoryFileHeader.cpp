@@ -8,15 +8,12 @@ namespace KarvoSDK::Android {
 namespace {
 constexpr uint32_t kAllOnes32 = 0xFFFFFFFFu;
 constexpr uint16_t kAllOnes16 = 0xFFFF;
-}  // namespace
+constexpr size_t kFixedSize = 46;  // the record without its name, extra field and comment
 
-std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(BinaryReader& reader) {
-    uint8_t b[46];
-    reader.ReadBytes(b, 4);
-    if (BinaryReader::U32(b) != kSignature) return std::nullopt;
-    reader.ReadBytes(b + 4, sizeof b - 4);
+// The fields of the record's first 46 bytes (`signature` included).
+CentralDirectoryFileHeader FromFixedPart(const uint8_t* b) {
     CentralDirectoryFileHeader h;
-    h.signature = kSignature;
+    h.signature = BinaryReader::U32(b);
     h.versionMadeBy = BinaryReader::U16(b + 4);
     h.versionNeededToExtract = BinaryReader::U16(b + 6);
     h.generalPurposeBitFlag = BinaryReader::U16(b + 8);
@@ -32,6 +29,16 @@ std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(Binar
     h.internalFileAttributes = BinaryReader::U16(b + 36);
     h.externalFileAttributes = BinaryReader::U32(b + 38);
     h.relativeOffsetOfLocalHeader = BinaryReader::U32(b + 42);
+    return h;
+}
+}  // namespace
+
+std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(BinaryReader& reader) {
+    uint8_t b[kFixedSize];
+    reader.ReadBytes(b, 4);
+    if (BinaryReader::U32(b) != kSignature) return std::nullopt;
+    reader.ReadBytes(b + 4, sizeof b - 4);
+    CentralDirectoryFileHeader h = FromFixedPart(b);
     h.filename = reader.ReadString(h.filenameLength);
     if (h.extraFieldLength >= 5) {
         std::vector<uint8_t> extra(h.extraFieldLength);
@@ -41,6 +48,20 @@ std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(Binar
         reader.Skip(h.extraFieldLength);
     }
     reader.Skip(h.fileCommentLength);
+    return h;
+}
+
+std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Decode(std::span<const uint8_t> bytes,
+                                                                             std::string_view& name, size_t& length) {
+    if (bytes.size() < 4 || BinaryReader::U32(bytes.data()) != kSignature || bytes.size() < kFixedSize)
+        return std::nullopt;
+    CentralDirectoryFileHeader h = FromFixedPart(bytes.data());
+    // What Read must read: a short extra field is skipped, as the comment is.
+    size_t needed = kFixedSize + h.filenameLength + (h.extraFieldLength >= 5 ? h.extraFieldLength : 0);
+    if (bytes.size() < needed) return std::nullopt;
+    name = std::string_view(reinterpret_cast<const char*>(bytes.data()) + kFixedSize, h.filenameLength);
+    if (h.extraFieldLength >= 5) h.ApplyZip64Extra(bytes.data() + kFixedSize + h.filenameLength, h.extraFieldLength);
+    length = kFixedSize + h.filenameLength + h.extraFieldLength + h.fileCommentLength;
     return h;
 }
 

@@ -4,7 +4,9 @@
 // Only the first extra field is looked at; the reader ends after the entry's comment.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "update/android/BinaryReader.h"
 
@@ -34,6 +36,12 @@ struct CentralDirectoryFileHeader {
 
     // The record at the reader's position; nothing when the signature does not match.
     static std::optional<CentralDirectoryFileHeader> Read(BinaryReader& reader);
+    // The record at the start of `bytes`, as Read gives it from a stream over those bytes, but
+    // with `filename` left empty: `name` gets the name's bytes (inside `bytes`) and `length` the
+    // record's length (which can pass the end when the comment runs past it, as Read skips it
+    // without reading). Nothing for another signature or a record cut short.
+    static std::optional<CentralDirectoryFileHeader> Decode(std::span<const uint8_t> bytes, std::string_view& name,
+                                                            size_t& length);
     // Applies the Zip64 field found in an extra field area (what Read does).
     void ApplyZip64Extra(const uint8_t* extra, size_t size);
 };

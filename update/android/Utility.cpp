@@ -1,12 +1,14 @@
 #include "update/android/Utility.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/io/IoErrors.h"
-#include "platform/io/MemoryStream.h"
 #include "update/android/CaseFoldKey.h"
 #include "update/android/CentralDirectoryFileHeader.h"
 #include "update/android/EOCD.h"
@@ -77,28 +79,34 @@ std::optional<DirectoryLocation> FindDirectory(Stream& stream) {
     return DirectoryLocation{offset, zip64Position};
 }
 
-// The entry's name below the base folder, or nothing when the entry is not indexed.
-std::optional<std::string> IndexedName(const CentralDirectoryFileHeader& h, const std::string& basePath) {
+// The entry's name below the base folder, or nothing when the entry is not indexed. A name
+// with backslashes is rewritten into `rewritten` (rare); otherwise the result lies inside `raw`.
+std::optional<std::string_view> IndexedName(const CentralDirectoryFileHeader& h, std::string_view raw,
+                                            const std::string& basePath, std::deque<std::string>& rewritten) {
     // Only stored entries can be read in place. A deflated entry can have equal sizes (a tiny
     // file that does not shrink), so the method decides, the sizes only confirm it.
     if (h.compressionMethod != kStored || h.compressedSize != h.uncompressedSize) return std::nullopt;
-    std::string name = h.filename;
-    std::replace(name.begin(), name.end(), '\\', '/');
+    std::string_view name = raw;
+    if (name.find('\\') != std::string_view::npos) {
+        std::string& copy = rewritten.emplace_back(raw);
+        std::replace(copy.begin(), copy.end(), '\\', '/');
+        name = copy;
+    }
     if (name.empty() || name.back() == '/') return std::nullopt;
     if (!StartsWithIgnoreCase(name, "assets/")) return std::nullopt;
-    name.erase(0, 7);
+    name.remove_prefix(7);
     if (StartsWithIgnoreCase(name, "bin/")) return std::nullopt;
     if (!basePath.empty()) {
         if (!StartsWithIgnoreCase(name, basePath)) return std::nullopt;
-        name.erase(0, basePath.size());
+        name.remove_prefix(basePath.size());
     }
     return name;
 }
 
-void WarnDataPastEnd(const std::string& entry, int64_t start, int64_t size, int64_t length) {
+void WarnDataPastEnd(std::string_view entry, int64_t start, int64_t size, int64_t length) {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine) return;
-    engine->log().Warning("Package entry '" + entry + "' is left out: its " + std::to_string(size) +
+    engine->log().Warning("Package entry '" + std::string(entry) + "' is left out: its " + std::to_string(size) +
                           " bytes from offset " + std::to_string(start) + " would end past the end of the package (" +
                           std::to_string(length) + " bytes); rebuild the package");
 }
@@ -131,7 +139,8 @@ bool Utility::SeekSignatureBackward(Stream& stream, uint32_t signature) {
     }
 }
 
-void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, FileInfoIndex& result) {
+void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, FileInfoIndex& result,
+                                  const LocalHeaderWindow::OpenReader& openReader) {
     auto directory = FindDirectory(stream);
     if (!directory) return;
 
@@ -143,32 +152,39 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
     std::vector<uint8_t> bytes(static_cast<size_t>(end - directory->offset));
     stream.SetPosition(directory->offset);
     bytes.resize(static_cast<size_t>(Karvo::Util::ReadFile(stream, bytes.data(), static_cast<int>(bytes.size()))));
-    auto memory = engine::io::MemoryStream::ReadOnly(bytes);
-    BinaryReader directoryReader(memory);
 
     // First the directory alone: which entries are indexed and where their local headers are.
+    // Names stay inside the directory's bytes (or `rewritten`) until the index copies them.
     struct Candidate {
-        std::string name;
-        std::string entry;
+        std::string_view name;
+        std::string_view entry;
         int64_t size = 0;
     };
     std::vector<Candidate> candidates;
     std::vector<int64_t> localOffsets;
+    std::deque<std::string> rewritten;
     // A central header takes at least 46 bytes.
     candidates.reserve(bytes.size() / 46);
     localOffsets.reserve(bytes.size() / 46);
+    size_t nameBytes = 0;
     // Headers follow one another until a record is not a central header (or is cut short).
-    while (auto header = TryRead<CentralDirectoryFileHeader>(directoryReader)) {
-        auto name = IndexedName(*header, basePath);
+    for (size_t at = 0; at < bytes.size();) {
+        std::string_view raw;
+        size_t recordLength = 0;
+        auto header = CentralDirectoryFileHeader::Decode(std::span(bytes).subspan(at), raw, recordLength);
+        if (!header) break;
+        at += recordLength;
+        auto name = IndexedName(*header, raw, basePath, rewritten);
         if (!name) continue;
         if (header->relativeOffsetOfLocalHeader < 0 || header->relativeOffsetOfLocalHeader >= length) continue;
-        candidates.push_back({std::move(*name), std::move(header->filename), header->uncompressedSize});
+        candidates.push_back({*name, raw, header->uncompressedSize});
         localOffsets.push_back(header->relativeOffsetOfLocalHeader);
+        nameBytes += name->size();
     }
 
     // Then the local headers, which usually lie in ascending order.
-    LocalHeaderWindow localHeaders(stream, std::move(localOffsets));
-    result.reserve(result.size() + candidates.size());
+    LocalHeaderWindow localHeaders(stream, localOffsets, openReader);
+    result.reserve(candidates.size(), nameBytes);
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& c = candidates[i];
         // No local header there, or one whose name and extra field run past the end of the file.
@@ -181,7 +197,7 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
             continue;
         }
         if (!result.Add(c.name, FileInfo{*start, c.size}))
-            throw Karvo::FormatException("The package holds the entry '" + c.name +
+            throw Karvo::FormatException("The package holds the entry '" + std::string(c.name) +
                                          "' twice (letter case ignored) under 'assets/" + basePath + "'");
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/io/Stream.h"
 #include "update/android/FileInfoIndex.h"
+#include "update/android/LocalHeaderWindow.h"
 
 namespace KarvoSDK::Android {
 
@@ -27,7 +28,10 @@ public:
     // each of those) are left out. A package
     // without a usable end record, a split archive or an inconsistent Zip64 record adds
     // nothing. A name found twice (letter case ignored) throws Karvo::FormatException.
-    static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result);
+    // `openReader`, when given, opens more readers of the package so that many local headers
+    // are read by a few threads at once (see LocalHeaderWindow).
+    static void GetFileInfosFromAPK(engine::io::Stream& stream, const std::string& basePath, FileInfoIndex& result,
+                                    const LocalHeaderWindow::OpenReader& openReader = {});
 };
 
 }  // namespace KarvoSDK::Android

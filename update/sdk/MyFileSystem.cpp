@@ -107,8 +107,8 @@ std::vector<std::string> MyFileSystem::GetFiles(Location location) {
     RequireLocation(location);
     std::vector<std::string> names;
     if (location == Location::Initial && apk_) {
-        for (const std::string& name : apk_->GetFiles())
-            if (name.find('/') == std::string::npos) names.push_back(name);
+        for (std::string_view name : apk_->GetFiles())
+            if (name.find('/') == std::string_view::npos) names.emplace_back(name);
         return names;
     }
     std::string folder = GetPath(location);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,6 +248,37 @@ patch_central_sizes('assets/bundles/broken.bin', )" +
         EXPECT_EQ(Names(apk), (std::set<std::string>{"good.bin", "after.bin"}));
         EXPECT_EQ(ReadAll(*apk.OpenRead("after.bin")), "after");
         EXPECT_NE(warnings_.find("assets/bundles/broken.bin"), std::string::npos) << warnings_;
+    }
+}
+
+TEST_F(PythonZipTest, EntriesWhoseLocalHeaderLacksItsSignatureAreLeftOutOfALargePackage) {
+    // Enough entries far apart that their local headers are read by several threads; damaged
+    // headers at the start, in the middle and at the end of the list.
+    pkg_.Python(R"(
+import zipfile
+data = b'x' * 5000
+with zipfile.ZipFile(ZIP, 'w', zipfile.ZIP_STORED) as z:
+    for i in range(3000):
+        z.writestr('assets/bundles/f%04d.bin' % i, b'%04d' % i + data)
+    offsets = {i.filename: i.header_offset for i in z.infolist()}
+raw = bytearray(open(ZIP, 'rb').read())
+for i in (0, 1, 1499, 1500, 2998, 2999):
+    raw[offsets['assets/bundles/f%04d.bin' % i]] = ord('Q')
+open(ZIP, 'wb').write(raw)
+)");
+    APKFileSystem apk(pkg_.Path(), "bundles");
+    EXPECT_EQ(apk.GetFiles().size(), 3000u - 6);
+    for (int i : {0, 1, 1499, 1500, 2998, 2999}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%04d.bin", i);
+        EXPECT_FALSE(apk.Exists(name)) << name;
+        EXPECT_THROW(apk.OpenRead(name), engine::io::FileNotFoundException) << name;
+    }
+    for (int i : {2, 1000, 1498, 1501, 2997}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.BIN", i);
+        auto stream = apk.OpenRead(name);
+        EXPECT_EQ(ReadAll(*stream).substr(0, 5), std::string(name + 1, 4) + "x") << name;
     }
 }
 
