@@ -47,12 +47,6 @@ std::string Printable(const std::string& s) {
     return out.empty() ? "-" : out;
 }
 
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 std::string PercentDecode(const std::string& s, bool& ok) {
     std::string out;
     ok = true;
@@ -83,15 +77,16 @@ bool ParseNumber(const std::string& s, uint64_t& out) {
 
 ContentServer::RangeAnswer ContentServer::ParseRange(const std::string& header, uint64_t size) {
     RangeAnswer a{200, 0, size == 0 ? 0 : size - 1};
-    const std::string h = Trim(header);
+    const std::string h(engine::web::TrimSpacesAndTabs(header));
     if (h.empty()) return a;
     // Only single ranges are served; anything else is answered with the whole file, as a
     // server that ignores Range may do.
     if (h.rfind("bytes=", 0) != 0 || h.find(',') != std::string::npos) return a;
-    const std::string spec = Trim(h.substr(6));
+    const std::string spec(engine::web::TrimSpacesAndTabs(std::string_view(h).substr(6)));
     const size_t dash = spec.find('-');
     if (dash == std::string::npos) return a;
-    const std::string from = Trim(spec.substr(0, dash)), to = Trim(spec.substr(dash + 1));
+    const std::string from(engine::web::TrimSpacesAndTabs(std::string_view(spec).substr(0, dash)));
+    const std::string to(engine::web::TrimSpacesAndTabs(std::string_view(spec).substr(dash + 1)));
     uint64_t first = 0, last = 0;
     if (from.empty()) {  // the last N bytes
         if (!ParseNumber(to, last) || last == 0) return {416, 0, 0};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/web/WebText.h"
+
 namespace corvane::tools {
 
 namespace {
@@ -11,12 +13,6 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    const size_t a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
 bool IsTokenChar(char c) {
@@ -53,7 +49,7 @@ std::optional<HttpRequestHead> HttpRequestHead::Parse(std::string_view text) {
         if (colon == std::string_view::npos || colon == 0) return std::nullopt;
         const std::string_view name = line.substr(0, colon);
         if (!std::all_of(name.begin(), name.end(), IsTokenChar)) return std::nullopt;
-        head.headers[Lower(name)] = Trim(line.substr(colon + 1));
+        head.headers[Lower(name)] = engine::web::TrimSpacesAndTabs(line.substr(colon + 1));
     }
     return head;
 }

@@ -8,9 +8,7 @@
 #include <fstream>
 
 #include "platform/crypto/Md5.h"
-#include "platform/engine/web/WebBackend.h"
-#include "tests/app/update/UpdateDriverFixture.h"
-#include "tools/ContentServer.h"
+#include "tests/tools/ServedUpdateDriverTest.h"
 #include "update/karvo/Settings.h"
 
 using namespace testing_support;
@@ -28,7 +26,7 @@ std::string ListLine(const std::string& file, const std::string& name) {
     return name + "/" + std::to_string(std::filesystem::file_size(file)) + "/" + hex + "\r\n";
 }
 
-class HotUpdateServeTest : public UpdateDriverTest {
+class HotUpdateServeTest : public ServedUpdateDriverTest {
 protected:
     HotUpdateServeTest() {
         // The installed package: scripts "v1" and a content list naming them.
@@ -42,30 +40,15 @@ protected:
         // The server: scripts "v2".
         WriteArchive(dir / "site/_wyp.zip", {{"Main.lua", "-- v2"}, {"Logic/Game.lua", "-- game v2"}});
         dir.Write("site/_list", ListLine(dir / "site/_wyp.zip", "_wyp.zip"));
-        server = std::make_unique<corvane::tools::ContentServer>(dir / "site", "127.0.0.1", 0);
-        dir.Write(
-            "site/VersionsCheck/Android",
-            R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
-        updateSettings.useHotUpdate = true;
-        updateSettings.versionCheckUrl = server->baseUrl();
+        Serve();
     }
 
-    // Frames until the driver exits (at most 20 s of game time), waiting for answers.
-    void RunUntilExit() {
-        for (int i = 0; i < 1200 && exits == 0; ++i) {
-            const uint64_t seen = eng->web().postedCount();
-            Frames(1);
-            if (eng->web().inFlightCount() > 0) eng->web().WaitForPostAfter(seen, std::chrono::milliseconds(200));
-        }
-    }
     std::vector<std::string> Events() const {
         std::vector<std::string> e;
         for (auto& l : lines)
             if (l.rfind("Event ", 0) == 0) e.push_back(l.substr(6));
         return e;
     }
-
-    std::unique_ptr<corvane::tools::ContentServer> server;
 };
 
 }  // namespace

@@ -11,10 +11,8 @@
 #include "platform/crypto/Ed25519.h"
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/Sha256.h"
-#include "platform/engine/web/WebBackend.h"
 #include "platform/io/File.h"
-#include "tests/app/update/UpdateDriverFixture.h"
-#include "tools/ContentServer.h"
+#include "tests/tools/ServedUpdateDriverTest.h"
 #include "update/karvo/ContentList.h"
 #include "update/karvo/Util.h"
 #include "update/verify/ContentSums.h"
@@ -27,7 +25,7 @@ namespace {
 
 std::string Hex(std::span<const uint8_t> d) { return Karvo::Util::HashToString(d); }
 
-class SignedHotUpdateTest : public UpdateDriverTest {
+class SignedHotUpdateTest : public ServedUpdateDriverTest {
 protected:
     SignedHotUpdateTest() {
         // The installed package holds scripts "v1".
@@ -35,12 +33,7 @@ protected:
         // The server: scripts "v2", listed and signed as corvane pack --sign-key does.
         WriteArchive(dir / "site/_wyp.zip", {{"Main.lua", "-- v2"}, {"Logic/Game.lua", "-- game v2"}});
         Publish();
-        server = std::make_unique<corvane::tools::ContentServer>(dir / "site", "127.0.0.1", 0);
-        dir.Write(
-            "site/VersionsCheck/Android",
-            R"({"parentVersion":"2","currentVersion":"3","needUpdates":true,"url":")" + server->baseUrl() + "\"}");
-        updateSettings.useHotUpdate = true;
-        updateSettings.versionCheckUrl = server->baseUrl();
+        Serve();
         updateSettings.publicKeys = {engine::crypto::Base64::Encode(key.publicKey)};
     }
     // "_list", "_sums" (content version 3) and "_sums.sig" for the archive as it is now.
@@ -59,16 +52,8 @@ protected:
             "test key");
         dir.Write("site/_sums.sig", engine::crypto::Base64::Encode(sig) + "\n");
     }
-    void RunUntilExit() {
-        for (int i = 0; i < 1200 && exits == 0; ++i) {
-            const uint64_t seen = eng->web().postedCount();
-            Frames(1);
-            if (eng->web().inFlightCount() > 0) eng->web().WaitForPostAfter(seen, std::chrono::milliseconds(200));
-        }
-    }
 
     Ed25519::KeyPair key = Ed25519::Generate();
-    std::unique_ptr<corvane::tools::ContentServer> server;
 };
 
 }  // namespace

@@ -68,6 +68,12 @@ std::string FormUrlEncode(const NameValueList& fields) {
     return out;
 }
 
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -13,6 +13,10 @@ namespace engine::web {
 // every other byte becomes %XX.
 std::string FormUrlEncode(const NameValueList& fields);
 
+// The text without the spaces and tabs around it (the optional whitespace HTTP allows around a
+// header value and inside a Range value).
+std::string_view TrimSpacesAndTabs(std::string_view text);
+
 // Decodes %XX sequences; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);
 

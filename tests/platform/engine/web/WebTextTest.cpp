@@ -23,6 +23,13 @@ TEST(WebText, PercentDecodeLeavesBrokenEscapesAlone) {
         EXPECT_EQ(PercentDecode(c.in), c.out) << c.in;
 }
 
+TEST(WebText, TrimSpacesAndTabsKeepsInnerBlanksAndLineEnds) {
+    EXPECT_EQ(TrimSpacesAndTabs(" \t bytes=0-1 \t"), "bytes=0-1");
+    EXPECT_EQ(TrimSpacesAndTabs("a b"), "a b");
+    EXPECT_EQ(TrimSpacesAndTabs(" \t "), "");
+    EXPECT_EQ(TrimSpacesAndTabs("v\r\n"), "v\r\n");
+}
+
 TEST(WebText, StatusErrorTextAddsTheReasonWhenTheLineHasNone) {
     EXPECT_EQ(StatusErrorText("HTTP/1.1 404 Not Found\r\n", 404), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(StatusErrorText("HTTP/2 404", 404), "HTTP/2 404 Not Found");
