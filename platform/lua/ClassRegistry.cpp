@@ -47,6 +47,24 @@ ClassRegistry::ClassRegistry(LuaState& owner, lua_State* L) : owner_(owner), L_(
     toStringRef_ = NewRef(L);
     lua_pushcfunction(L, detail::ObjectCollect);
     gcRef_ = NewRef(L);
+    // The objects' __index, one closure per class. A Lua function, so that compiled script
+    // code looks members up itself and calls into the host only to read a field; `index`
+    // tail-calls the reader, so errors and tracebacks show the script's line as the caller.
+    static constexpr std::string_view kIndexFactory = R"(
+local methods, getters, fill = ...
+local function index(object, key)
+    local method = methods[key]
+    if method ~= nil then return method end
+    local read = getters[key]
+    if read ~= nil then return read(object) end
+    if fill() then return index(object, key) end
+    return nil
+end
+return index
+)";
+    if (luaL_loadbuffer(L, kIndexFactory.data(), kIndexFactory.size(), "=(host object index)") != 0)
+        throw std::logic_error(std::string("the object index function does not compile: ") + lua_tostring(L, -1));
+    indexFactoryRef_ = NewRef(L);
 }
 
 ClassRegistry::~ClassRegistry() = default;
@@ -95,10 +113,17 @@ ClassInfo& ClassRegistry::Declare(const std::string& fullName, std::type_index t
     lua_newtable(L);
     cls.staticPropsRef = NewRef(L);
 
+    lua_newtable(L);
+    cls.lookupMethodsRef = NewRef(L);
+    lua_newtable(L);
+    cls.lookupGettersRef = NewRef(L);
+
     lua_newtable(L);  // the metatable of this class's objects
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.methodsRef);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.propsRef);
-    lua_pushcclosure(L, detail::ObjectIndex, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, indexFactoryRef_);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.lookupMethodsRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls.lookupGettersRef);
+    PushClosure(L, detail::FillLookup, &cls);
+    lua_call(L, 3, 1);
     lua_setfield(L, -2, "__index");
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.propsRef);
     lua_pushlightuserdata(L, &cls);
@@ -179,6 +204,57 @@ void ClassRegistry::LinkBase(ClassInfo& derived, const ClassInfo& base) {
         lua_setmetatable(L, -2);
         lua_pop(L, 1);
     }
+    EmptyLookups(derived);
+}
+
+void ClassRegistry::FillLookup(lua_State* L, const ClassInfo& cls) {
+    // Up the chain of bases, the way the chained tables are walked; a name taken stays taken.
+    for (const bool functions : {true, false}) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, functions ? cls.lookupMethodsRef : cls.lookupGettersRef);
+        for (const ClassInfo* c = &cls; c; c = c->base) {
+            for (const auto& [name, m] : c->members) {
+                if (m->isStatic || (m->kind == MemberKind::Function) != functions) continue;
+                lua_pushlstring(L, name.data(), name.size());
+                lua_pushvalue(L, -1);
+                lua_rawget(L, -3);
+                const bool taken = !lua_isnil(L, -1);
+                lua_pop(L, 1);
+                if (taken) {
+                    lua_pop(L, 1);
+                    continue;
+                }
+                lua_rawgeti(L, LUA_REGISTRYINDEX, m->closureRef);
+                lua_rawset(L, -3);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    cls.lookupFilled = true;
+    ++filledLookups_;
+}
+
+void ClassRegistry::EmptyLookups(const ClassInfo& changed) {
+    if (filledLookups_ == 0) return;  // registration before any object was used: nothing to do
+    lua_State* L = L_;
+    for (const auto& cls : classes_) {
+        if (!cls->lookupFilled) continue;
+        const ClassInfo* c = cls.get();
+        while (c && c != &changed) c = c->base;
+        if (!c) continue;
+        for (const int ref : {cls->lookupMethodsRef, cls->lookupGettersRef}) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {  // clearing fields while traversing is allowed
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            }
+            lua_pop(L, 1);
+        }
+        cls->lookupFilled = false;
+        --filledLookups_;
+    }
 }
 
 Member& ClassRegistry::NewMember(ClassInfo& cls, const std::string& name, MemberKind kind, bool isStatic) {
@@ -187,8 +263,10 @@ Member& ClassRegistry::NewMember(ClassInfo& cls, const std::string& name, Member
     m->kind = kind;
     m->isStatic = isStatic;
     m->owner = &cls;
+    m->link = link_;
     Member& ref = *m;
     cls.members.emplace(name, std::move(m));
+    EmptyLookups(cls);
     return ref;
 }
 
@@ -198,10 +276,12 @@ Member& ClassRegistry::AddFunction(ClassInfo& cls, const std::string& name, bool
         if (m.kind != MemberKind::Function || m.isStatic != isStatic)
             throw std::invalid_argument(m.FullName() + " is already registered as a different kind of member");
         m.overloads.push_back(std::move(overload));
+        m.lone = nullptr;
         return m;
     }
     Member& m = NewMember(cls, name, MemberKind::Function, isStatic);
     m.overloads.push_back(std::move(overload));
+    if (m.overloads.front().getChecksFit) m.lone = &m.overloads.front();
     lua_State* L = L_;
     PushClosure(L, detail::CallMember, &m);
     lua_pushvalue(L, -1);
@@ -232,6 +312,10 @@ Member& ClassRegistry::AddValue(ClassInfo& cls, const std::string& name, MemberK
     lua_pushlightuserdata(L, &m);
     lua_setfield(L, -2, name.c_str());
     lua_pop(L, 1);
+    if (!isStatic) {
+        PushClosure(L, detail::ReadMember, &m);
+        m.closureRef = NewRef(L);
+    }
     return m;
 }
 

@@ -82,9 +82,14 @@ public:
     detail::StateLink* link() const { return link_; }
     int identityTableRef() const { return identityRef_; }
     int classTablesRef() const { return classTablesRef_; }
+    // Fills the class's flattened lookup tables (ClassInfo::lookupMethodsRef and
+    // lookupGettersRef) from its members and its bases' members, using the stack of `L`.
+    void FillLookup(lua_State* L, const ClassInfo& cls);
 
 private:
     void LinkBase(ClassInfo& derived, const ClassInfo& base);
+    // Empties the lookup tables of `changed` and of every class derived from it.
+    void EmptyLookups(const ClassInfo& changed);
     void PlaceClassTable(const ClassInfo& cls);
     Member& NewMember(ClassInfo& cls, const std::string& name, MemberKind kind, bool isStatic);
     const Member& FindValue(const ClassInfo* cls, bool isClass, std::string_view name, MemberKind kind) const;
@@ -100,6 +105,8 @@ private:
     int identityRef_ = LUA_NOREF;     // object key -> userdata, weak values
     int classTablesRef_ = LUA_NOREF;  // class table -> ClassInfo (light userdata)
     int eqRef_ = LUA_NOREF, toStringRef_ = LUA_NOREF, gcRef_ = LUA_NOREF;
+    int indexFactoryRef_ = LUA_NOREF;  // (methods, getters, fill) -> an objects' __index
+    int filledLookups_ = 0;            // classes whose lookup tables are filled
 };
 
 }  // namespace engine::lua

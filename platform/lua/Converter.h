@@ -89,17 +89,23 @@ void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
     PushBox(L, std::shared_ptr<void>(std::const_pointer_cast<Bare>(p), raw), cls);
 }
 
+// The object in the box at `index` as a T*, or null; an object of class T itself without a walk.
+template <class T>
+void* BoxedAs(lua_State* L, int index) {
+    ObjectBox* b = ToBox(L, index);
+    if (!b) return nullptr;
+    return b->cls->type == typeid(T) ? b->ptr.get() : CastBox(*b, typeid(T), &FromObject<T>);
+}
+
 // Score for a host object parameter of type T: 3 when the box holds a T (or a derived class).
 template <class T>
 int ScoreObject(lua_State* L, int index) {
-    ObjectBox* b = ToBox(L, index);
-    return b && CastBox(*b, typeid(T), &FromObject<T>) ? 3 : 0;
+    return BoxedAs<T>(L, index) ? 3 : 0;
 }
 
 template <class T>
 T* GetObject(lua_State* L, int index, bool requireAlive) {
-    ObjectBox* b = ToBox(L, index);
-    void* p = b ? CastBox(*b, typeid(T), &FromObject<T>) : nullptr;
+    void* p = BoxedAs<T>(L, index);
     if (!p) ThrowBadArgument(L, index, ClassNameOf(*LinkOf(L)->classes, typeid(T)));
     T* t = static_cast<T*>(p);
     if constexpr (std::is_base_of_v<Object, T>) {

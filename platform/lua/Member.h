@@ -10,6 +10,9 @@
 namespace engine::lua {
 
 class ClassRegistry;
+namespace detail {
+struct StateLink;
+}
 struct ClassInfo;
 
 enum class MemberKind { Function, Field, Property };
@@ -48,7 +51,13 @@ struct Member {
     // Sets it from the value at `value`; empty when the member is read-only.
     std::function<void(lua_State*, int self, int value)> set;
 
-    int closureRef = LUA_NOREF;  // functions: the Lua closure scripts call
+    // Functions: the Lua closure scripts call. Instance fields and properties: the closure
+    // that reads the member of the object passed to it.
+    int closureRef = LUA_NOREF;
+    // Functions: the one overload, when it is alone and its conversions check the arguments
+    // themselves (called without scoring); null otherwise.
+    const Overload* lone = nullptr;
+    detail::StateLink* link = nullptr;  // of the state the member is registered in
 
     bool readOnly() const { return !set; }
     // "Pevrin.Util.Log"

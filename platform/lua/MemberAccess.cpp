@@ -14,24 +14,33 @@ namespace engine::lua::detail {
 
 namespace {
 
-// Runs `body`; on a C++ exception pushes "<where>: <message>" (with the script position)
-// and returns -1, so the caller can raise it after every C++ frame has been left. Lua
-// errors raised inside (they unwind as foreign exceptions) are passed on untouched.
+// Called while a C++ exception is handled: pushes "<where>: <its message>" (with the script
+// position). A Lua error being handled (it unwinds as a foreign exception) is passed on.
+void PushCaught(lua_State* L, const std::string& where) {
+    std::string message;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        if (!std::current_exception()) throw;  // a Lua error on its way out
+        message = "unknown C++ exception";
+    }
+    luaL_where(L, 1);
+    const std::string text = where + ": " + message;
+    lua_pushlstring(L, text.data(), text.size());
+    lua_concat(L, 2);
+}
+
+// Runs `body`; on a C++ exception pushes the message naming `where()` and returns -1, so the
+// caller can raise it after every C++ frame has been left. Small enough to inline into the
+// hot paths below: everything the error needs happens in PushCaught.
 template <class Body, class Where>
 int Guarded(lua_State* L, Body&& body, Where&& where) {
     try {
         return body();
-    } catch (const std::exception& e) {
-        luaL_where(L, 1);
-        const std::string text = where() + ": " + e.what();
-        lua_pushlstring(L, text.data(), text.size());
-        lua_concat(L, 2);
     } catch (...) {
-        if (!std::current_exception()) throw;  // a Lua error on its way out
-        luaL_where(L, 1);
-        const std::string text = where() + ": unknown C++ exception";
-        lua_pushlstring(L, text.data(), text.size());
-        lua_concat(L, 2);
+        PushCaught(L, where());
     }
     return -1;
 }
@@ -135,11 +144,10 @@ int CallMember(lua_State* L) {
     const int n = Guarded(
         L,
         [&] {
-            ActiveThread active(m.owner->registry->link(), L);
-            if (m.overloads.size() == 1) {
-                const Overload& o = m.overloads.front();
+            ActiveThread active(m.link, L);
+            if (const Overload* o = m.lone) {
                 const int args = lua_gettop(L);
-                if (o.getChecksFit && args >= o.minArgs && args <= o.maxArgs) return CallLone(L, m, o);
+                if (args >= o->minArgs && args <= o->maxArgs) return CallLone(L, m, *o);
             }
             return Choose(L, m).call(L);
         },
@@ -147,17 +155,17 @@ int CallMember(lua_State* L) {
     return n >= 0 ? n : lua_error(L);
 }
 
-int ObjectIndex(lua_State* L) {
-    lua_settop(L, 2);
-    lua_pushvalue(L, 2);
-    lua_gettable(L, lua_upvalueindex(1));  // methods (a chain of plain tables up the bases)
-    if (!lua_isnil(L, -1)) return 1;
-    // The nil and the member stay on the stack: the result is pushed above them, and every
-    // API call saved counts on the hottest path scripts take into the host.
-    lua_pushvalue(L, 2);
-    lua_gettable(L, lua_upvalueindex(2));  // fields and properties: light userdata only
-    if (const auto* m = static_cast<const Member*>(lua_touserdata(L, -1))) return ReadValue(L, *m, 1);
-    return 1;  // nil: no such member
+int ReadMember(lua_State* L) {
+    const Member& m = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return ReadValue(L, m, 1);
+}
+
+int FillLookup(lua_State* L) {
+    const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const bool fill = !cls->lookupFilled;
+    if (fill) cls->registry->FillLookup(L, *cls);
+    lua_pushboolean(L, fill);
+    return 1;
 }
 
 int ObjectNewIndex(lua_State* L) {

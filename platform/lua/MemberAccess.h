@@ -8,8 +8,13 @@ namespace engine::lua::detail {
 
 // Closure over a Member (light userdata upvalue): picks the overload and calls it.
 int CallMember(lua_State* L);
-// Object metatable __index / __newindex: closures over (methods, props) / (props, class).
-int ObjectIndex(lua_State* L);
+// Objects' __index is a Lua function over the class's flattened lookup tables (see
+// ClassRegistry.cpp). It calls these: the reader of one instance field or property (a closure
+// over its Member; the object is argument 1), and, when a key is not found, the filler of
+// the lookup tables (a closure over the class; true when it filled them).
+int ReadMember(lua_State* L);
+int FillLookup(lua_State* L);
+// Object metatable __newindex: a closure over (props, class).
 int ObjectNewIndex(lua_State* L);
 // Class table metatable __index / __newindex: closures over the class.
 int ClassIndex(lua_State* L);

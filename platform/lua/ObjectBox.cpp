@@ -11,13 +11,6 @@
 
 namespace engine::lua::detail {
 
-ObjectBox* ToBox(lua_State* L, int index) {
-    // Null for anything but userdata; a light userdata has length 0.
-    auto* b = static_cast<ObjectBox*>(lua_touserdata(L, index));
-    if (!b || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
-    return b->magic == kBoxMagic ? b : nullptr;
-}
-
 void PushBox(lua_State* L, std::shared_ptr<void> ptr, const ClassInfo* cls) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls->registry->identityTableRef());  // [ids]
     if (cls->toObject)

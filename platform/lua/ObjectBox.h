@@ -23,7 +23,12 @@ struct ObjectBox {
 };
 
 // Our box at `index`, or null for anything else.
-ObjectBox* ToBox(lua_State* L, int index);
+inline ObjectBox* ToBox(lua_State* L, int index) {
+    // Null for anything but userdata; a light userdata has length 0.
+    auto* b = static_cast<ObjectBox*>(lua_touserdata(L, index));
+    if (!b || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
+    return b->magic == kBoxMagic ? b : nullptr;
+}
 // Pushes the object: the existing Lua value when the object is already known to Lua.
 void PushBox(lua_State* L, std::shared_ptr<void> ptr, const ClassInfo* cls);
 // The class registered for a C++ type in the state of `L`, or null.
