@@ -11,7 +11,9 @@
 //   - a class table per class, placed by its dotted name; static functions and instance
 //     functions are fields of it; static fields and properties read and write through it;
 //   - objects are userdata sharing one metatable per class: obj:Method(...), obj.field;
-//   - member lookup walks to the base class (declared with Base<B>(), in either order);
+//   - member lookup walks to the base class (declared with Base<B>(), in either order): an
+//     object reaches instance functions up the chain first, then fields and properties up
+//     the chain, through one flattened table per class that refills when the chain changes;
 //   - assigning a read-only member raises "<Class>.<member> is read-only";
 //   - overloads are chosen by argument count, then by how well the argument types fit;
 //   - a host object is one Lua value for as long as scripts hold it (an identity table,
