@@ -396,6 +396,9 @@ int RunUpdate(const UpdateOptions& o) {
     if (!SetPackage(o, dataDir, options.profile)) return kUsage;
     std::shared_ptr<engine::ManualClock> manual;
     if (o.fps == 0) options.clock = manual = std::make_shared<engine::ManualClock>();
+    // Frames do not wait for every request in flight (the lockstep of --fast runs): a frame
+    // begins as soon as any answer is in, so a freed request slot is filled at once.
+    options.lockstep = false;
 
     // A file-size limit must fail the write ("write error"), not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -148,22 +148,33 @@ engine::Routine UpdateManager::GetFileHashString(Location location, std::string 
 
 engine::Routine UpdateManager::GetFileHashString(FileLocator fl, std::shared_ptr<OutPara<std::string>> hash) {
     hash->para.clear();
+    auto md5 = std::make_shared<engine::crypto::Md5>();
+    auto ok = std::make_shared<OutPara<bool>>();
+    // A named function, not a temporary inside the co_await (which GCC 12 destroys twice).
+    std::function<void(std::span<const uint8_t>)> add = [md5](std::span<const uint8_t> block) { md5->Update(block); };
+    co_await ReadFileFrom(std::move(fl), 0, add, ok);
+    if (ok->para) hash->para = Karvo::Util::HashToString(md5->Final());
+}
+
+engine::Routine UpdateManager::ReadFileFrom(FileLocator fl, int64_t from,
+                                            std::function<void(std::span<const uint8_t>)> consume,
+                                            std::shared_ptr<OutPara<bool>> ok) {
+    ok->para = false;
     std::unique_ptr<engine::io::Stream> stream;
     std::string failure;
     try {
         stream = FileOpenRead(fl);
-        engine::crypto::Md5 md5;
+        if (from > 0) stream->SetPosition(from);
         std::vector<uint8_t> buffer(kBlockSize);
         for (int blocks = 0;;) {
             const int n = Karvo::Util::ReadFile(*stream, buffer.data(), kBlockSize);
             if (n == 0) {
-                auto digest = md5.Final();
-                hash->para = Karvo::Util::HashToString(digest);
+                ok->para = true;
                 break;
             }
             co_await WhilePaused();
             if (Quitting()) break;
-            md5.Update(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
+            consume(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
             if (++blocks % kBlocksPerFrame == 0) co_await engine::NextFrame{};
         }
         stream->Close();
@@ -171,28 +182,16 @@ engine::Routine UpdateManager::GetFileHashString(FileLocator fl, std::shared_ptr
         failure = e.what();
     }
     if (!failure.empty()) {
-        hash->para.clear();
+        ok->para = false;
         stream.reset();
         engine::Engine::Current().log().Warning("UpdateManager: cannot hash " + LocationName(fl.location) + "/" +
                                                 fl.filename + ": " + failure);
     }
 }
 
-engine::Routine UpdateManager::VerifyStagedFile(FileItem item, bool md5Checked,
-                                                std::shared_ptr<OutPara<std::string>> problem) {
+engine::Routine UpdateManager::VerifyStagedFile(FileItem item, std::shared_ptr<OutPara<std::string>> problem) {
     problem->para.clear();
     const FileLocator staged = StagedFile(item.name);
-    if (!md5Checked) {
-        auto hash = std::make_shared<OutPara<std::string>>();
-        co_await GetFileHashString(staged, hash);
-        if (Quitting()) co_return;
-        if (hash->para != item.hash) {
-            problem->para = "the downloaded copy of " + item.name + " does not match its list entry (MD5 " +
-                            (hash->para.empty() ? std::string("unreadable") : hash->para) + ", the list says " +
-                            item.hash + ")";
-            co_return;
-        }
-    }
     for (const auto& verifier : verifiers_) {
         co_await verifier->Verify(*fileSystem_, item, staged, problem);
         if (!problem->para.empty() || Quitting()) co_return;

@@ -31,11 +31,14 @@
 // Starting a phase while one runs is refused with an error in the engine log; the running
 // phase goes on untouched.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/crypto/Md5Worker.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Stream.h"
@@ -178,14 +181,21 @@ private:
     // the flag said Quit.
     engine::Routine GetFileHashString(Location location, std::string name, std::shared_ptr<OutPara<std::string>> hash);
     engine::Routine GetFileHashString(FileLocator fl, std::shared_ptr<OutPara<std::string>> hash);
+    // Hands a stored file's bytes from `from` on to `consume`, 10 blocks per frame, with a check
+    // before each; `ok` is false when the file cannot be read to its end or the flag said Quit.
+    engine::Routine ReadFileFrom(FileLocator fl, int64_t from, std::function<void(std::span<const uint8_t>)> consume,
+                                 std::shared_ptr<OutPara<bool>> ok);
     engine::Routine VerifyDownloadedDataFiles(FileList downloadList, std::shared_ptr<OutPara<int>> count,
                                               std::shared_ptr<OutPara<int64_t>> size);
     // Throws BadLocalList when a local "_list" does not parse.
     engine::Routine GenerateLists(std::shared_ptr<OutPara<FileList>> localListInitial,
                                   std::shared_ptr<OutPara<FileList>> localListDownload);
     // The transfer of one staged file; `ended` is set when the phase ended inside it (Quit).
+    // `md5` gets the MD5 text of the bytes written (hashed as they are written, and read back
+    // only where pieces came too far out of order), empty when the file cannot be read back.
     engine::Routine TransferFile(const Karvo::FileItem& item, const std::string& url, class TaskManager& tasks,
-                                 std::shared_ptr<OutPara<bool>> ended);
+                                 engine::crypto::Md5Worker& hasher, std::shared_ptr<OutPara<bool>> ended,
+                                 std::shared_ptr<OutPara<std::string>> md5);
     engine::Routine QuitTransfer(class TaskManager& tasks);
     // Apply: copies a staged file into the overlay, 10 blocks per frame.
     enum class CopyOutcome { Copied, Quit, Unreadable, WriteError };
@@ -207,10 +217,9 @@ private:
     // answer's body), fires FailedRequests at every 101st.
     void CountFailedRequest(RequestFailure failure, const std::string& detail);
     static constexpr size_t kLoggedDetailBytes = 200;
-    // The staged copy of `item` against its list entry's MD5 (unless `md5Checked`) and every
-    // added verifier; `problem` names what is wrong, empty when the file may be applied.
-    engine::Routine VerifyStagedFile(Karvo::FileItem item, bool md5Checked,
-                                     std::shared_ptr<OutPara<std::string>> problem);
+    // The staged copy of `item`, whose MD5 matched its list entry, against every added
+    // verifier; `problem` names what is wrong, empty when the file may be applied.
+    engine::Routine VerifyStagedFile(Karvo::FileItem item, std::shared_ptr<OutPara<std::string>> problem);
     // Removes what an update that is already in place left in the staging area.
     void ClearStaging();
     // The overlay's content list once a plan is applied: every remote entry not kept from the

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/engine/Engine.h"
+#include "update/download/StagedFileHash.h"
 #include "update/download/UpdateManager.h"
 #include "update/karvo/Settings.h"
 #include "update/karvo/Util.h"
@@ -150,7 +151,7 @@ engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, 
         co_await GetFileHashString(staged, hash);
         co_await WhilePaused();
         if (Quitting() || hash->para != item.hash) break;
-        co_await VerifyStagedFile(item, true, problem);
+        co_await VerifyStagedFile(item, problem);
         if (Quitting() || !problem->para.empty()) break;
         size->para += item.size;
         ++count->para;
@@ -341,14 +342,24 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
     if (fileIndex < downloadList.size()) {
         Fire(EventId::TransferBegin);
         auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
+        // Hashes each file's pieces on its own thread as they are written.
+        auto hasher = std::make_unique<engine::crypto::Md5Worker>();
         auto quit = std::make_shared<OutPara<bool>>();
+        auto md5 = std::make_shared<OutPara<std::string>>();
         auto problem = std::make_shared<OutPara<std::string>>();
         for (int failures = 0; fileIndex < downloadList.size();) {
             const FileItem& item = downloadList[fileIndex];
-            co_await TransferFile(item, url, *tasks, quit);
+            co_await TransferFile(item, url, *tasks, *hasher, quit, md5);
             if (quit->para) co_return;
-            // Nothing reaches the apply phase unless it matches its list entry.
-            co_await VerifyStagedFile(item, false, problem);
+            // Nothing reaches the apply phase unless it matches its list entry: its MD5 (taken
+            // as the pieces were written), then every added verifier.
+            problem->para.clear();
+            if (md5->para != item.hash)
+                problem->para = "the downloaded copy of " + item.name + " does not match its list entry (MD5 " +
+                                (md5->para.empty() ? std::string("unreadable") : md5->para) + ", the list says " +
+                                item.hash + ")";
+            else
+                co_await VerifyStagedFile(item, problem);
             co_await WhilePaused();
             if (Quitting()) co_return End(EventId::Quit);
             if (!problem->para.empty()) {
@@ -370,8 +381,12 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
 }
 
 engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::string& url, TaskManager& tasks,
-                                            std::shared_ptr<OutPara<bool>> ended) {
+                                            engine::crypto::Md5Worker& hasher, std::shared_ptr<OutPara<bool>> ended,
+                                            std::shared_ptr<OutPara<std::string>> md5) {
+    md5->para.clear();
     std::unique_ptr<engine::io::Stream> staged = FileCreate(StagedFile(item.name));
+    // Pieces far out of order are read back at the end instead of being kept.
+    auto hash = std::make_shared<StagedFileHash>(hasher, static_cast<size_t>(std::max(16, 4 * concurrent_)));
     const int64_t pieces = PieceCount(item.size);
     const std::string address = url + "/" + item.name;
     int64_t requested = 0;
@@ -407,14 +422,22 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         }
         // A listener that paused or stopped the phase on FailedRequests gets no new request.
         const bool going = controlFlag_ == ControlFlag::Continue;
-        // The frame's bookkeeping pass: collect what ended, write it, then start new requests.
-        // The pieces it found finished reach the staged file in this frame.
+        // The frame's bookkeeping pass: collect what ended, give the freed slots to the pieces
+        // waiting for one, then write and hash what ended while those requests are on their
+        // way. The pieces it found finished reach the staged file in this frame.
         if (going) tasks.Collect();
-        for (const auto& task : tasks.FetchFinishedTasks()) {
+        if (going) tasks.StartPending();
+        // In file order, so the pieces of one pass continue the hashed start of the file.
+        TaskManager::TaskList finished = tasks.FetchFinishedTasks();
+        std::sort(finished.begin(), finished.end(), [](const auto& a, const auto& b) {
+            return std::any_cast<int64_t>(a->userData) < std::any_cast<int64_t>(b->userData);
+        });
+        for (const auto& task : finished) {
             const auto offset = std::any_cast<int64_t>(task->userData);
             const std::vector<uint8_t>& data = static_cast<HttpRequestTask&>(*task).request()->Data();
             if (staged->Position() != offset) staged->SetPosition(offset);
             Util::WriteFile(*staged, std::span<const uint8_t>(data));
+            hash->Add(offset, data);
             bytesDownloaded_ += static_cast<int64_t>(data.size());
             bytesTransferred_ += static_cast<int64_t>(data.size());
             ++numberOfSuccessfulRequests_;
@@ -424,10 +447,19 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         progress_ = Util::CalculateProgress(0, 1, bytesDownloaded_, downloadSize_);
         // The file is whole: it is verified and the next file's pieces start in this pass.
         if (written == pieces) break;
-        if (going) tasks.StartPending();
         co_await NextTransferFrame();
     }
     staged->Close();
+    if (hash->hashed() < item.size) {
+        auto ok = std::make_shared<OutPara<bool>>();
+        // A named function, not a temporary inside the co_await (which GCC 12 destroys twice).
+        std::function<void(std::span<const uint8_t>)> add = [hash](std::span<const uint8_t> block) {
+            hash->AddReadBack(block);
+        };
+        co_await ReadFileFrom(StagedFile(item.name), hash->hashed(), add, ok);
+        if (!ok->para) co_return;
+    }
+    md5->para = hash->Final();
 }
 
 engine::Routine UpdateManager::QuitTransfer(TaskManager& tasks) {

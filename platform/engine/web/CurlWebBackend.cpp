@@ -141,9 +141,10 @@ void CurlWebBackend::Run() {
         }
         int running = 0;
         curl_multi_perform(multi_, &running);
-        // One wake-up for everything this pass posted, not one per transfer.
-        const bool finished = ReportFinished();
-        if (ReportProgress() || finished) WakeWaiters();
+        // One wake-up for the answers this pass posted, not one per transfer; progress alone
+        // wakes nobody (a waiting frame has nothing to do with it until an answer is in).
+        if (ReportFinished()) WakeWaiters();
+        ReportProgress();
         // Sleeps until a socket is ready, a curl timer is due, or Push() wakes it.
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/crypto/Md5.h"
+#include "platform/crypto/Md5Worker.h"
 #include "platform/crypto/Sha256.h"
 #include "tests/support/TempDir.h"
 
@@ -95,6 +96,27 @@ TEST(DigestTest, HashFileMatchesOpensslAcrossBufferBoundaries) {
         ASSERT_GE(tool.size(), 32u) << "openssl md5 gave no answer";
         EXPECT_EQ(Hex(Md5::HashFile(path)), tool.substr(0, 32)) << size << " bytes";
     }
+}
+
+TEST(DigestTest, WorkerHashesWhatItIsHandedInOrderAndStartsAfreshAfterFinal) {
+    // More than the worker's queue holds, so Update also waits for room.
+    const std::string data = Pattern(3 * engine::crypto::Md5Worker::kMaxQueuedBytes + 12345);
+    engine::crypto::Md5Worker worker;
+    for (size_t piece : {size_t{1000}, size_t{65536}, engine::crypto::Md5Worker::kMaxQueuedBytes * 2}) {
+        for (size_t i = 0; i < data.size(); i += piece) {
+            const std::string_view part = std::string_view(data).substr(i, piece);
+            worker.Update(std::vector<uint8_t>(part.begin(), part.end()));
+        }
+        EXPECT_EQ(worker.Final(), Md5::Hash(data)) << "pieces of " << piece;
+    }
+    EXPECT_EQ(Hex(worker.Final()), "d41d8cd98f00b204e9800998ecf8427e");  // nothing since the last Final
+}
+
+TEST(DigestTest, WorkerDestroyedWithBytesQueuedStops) {
+    auto worker = std::make_unique<engine::crypto::Md5Worker>();
+    for (int i = 0; i < 16; ++i) worker->Update(std::vector<uint8_t>(65536, static_cast<uint8_t>(i)));
+    worker.reset();  // joins without hashing the rest; must not hang or crash
+    SUCCEED();
 }
 
 TEST(DigestTest, HashFileOfMissingFileNamesIt) {

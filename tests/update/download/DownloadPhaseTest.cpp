@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/update/download/UpdateFixture.h"
 #include "update/download/UpdateInfo.h"
 #include "update/sdk/Utility.h"
@@ -381,6 +383,35 @@ TEST_F(DownloadPhaseTest, AStagedFileThatDoesNotMatchItsListIsDownloadedAgain) {
     EXPECT_EQ(manager->bytesDownloaded(), manager->downloadSize());
     // Three pieces, the whole file twice more.
     EXPECT_EQ(http->RangedCalls().size(), 9u);
+}
+
+// The staged file's MD5 is taken from the pieces as they are written. Two pieces that keep
+// failing while the others arrive leave more pieces ahead of them than are kept in memory (and
+// the later one kept when the first gap closes): the rest of the file is read back, and the file
+// still checks out at its first whole copy.
+TEST_F(DownloadPhaseTest, PiecesFarAheadOfFailingOnesAreHashedFromTheStagedFile) {
+    const std::string content = Bytes(40 * kPiece + 7);
+    Serve({{"a", content}, {"b", "bee"}});
+    manager->SetConcurrent(4);
+    manager->SetRetryDelays(0.05, 0.05);
+    std::map<int64_t, int> failures;  // piece offset -> failures so far
+    const std::map<int64_t, int> failing = {{0, 5}, {30 * kPiece, 12}};
+    http->script = [&](const HttpCall& call, size_t) -> std::optional<HttpAnswer> {
+        if (!call.ranged || call.url != std::string(kBase) + "/a" || !failing.contains(call.offset) ||
+            failures[call.offset] >= failing.at(call.offset))
+            return std::nullopt;
+        ++failures[call.offset];
+        return HttpAnswer{true, "503 Service Unavailable", {}};
+    };
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_EQ(Read(StagingPath("a.update")), content);
+    EXPECT_EQ(Read(StagingPath("b.update")), "bee");
+    // Only the scripted failures: no hash mismatch, no second copy of the file.
+    EXPECT_EQ(manager->numberOfFailedRequests(), 5 + 12);
+    EXPECT_EQ(http->RangedCalls().size(), 41u + 5u + 12u + 1u);
+    EXPECT_EQ(manager->lastContentMismatch().what, "");
 }
 
 // A second check joins through the verifier list; it sees every file, fresh or resumed.

@@ -1,0 +1,36 @@
+#include "update/download/StagedFileHash.h"
+
+#include "update/karvo/Util.h"
+
+namespace KarvoSDK {
+
+StagedFileHash::StagedFileHash(engine::crypto::Md5Worker& md5, size_t maxKept) : md5_(md5), maxKept_(maxKept) {
+    md5_.Final();  // drops what an abandoned file left in the worker's digest
+}
+
+void StagedFileHash::Add(int64_t offset, std::span<const uint8_t> bytes) {
+    if (offset != hashed_) {
+        if (offset > hashed_ && kept_.size() < maxKept_)
+            kept_.emplace(offset, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        return;
+    }
+    md5_.Update(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    hashed_ += static_cast<int64_t>(bytes.size());
+    // Kept pieces that now follow, in order; any that lie wholly behind are no longer needed.
+    for (auto it = kept_.begin(); it != kept_.end() && it->first <= hashed_;) {
+        if (it->first == hashed_) {
+            hashed_ += static_cast<int64_t>(it->second.size());
+            md5_.Update(std::move(it->second));
+        }
+        it = kept_.erase(it);
+    }
+}
+
+void StagedFileHash::AddReadBack(std::span<const uint8_t> bytes) {
+    kept_.clear();
+    Add(hashed_, bytes);
+}
+
+std::string StagedFileHash::Final() { return Karvo::Util::HashToString(md5_.Final()); }
+
+}  // namespace KarvoSDK
