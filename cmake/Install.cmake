@@ -50,8 +50,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The shared libraries the program links (LuaJIT, libcurl, libzip, SQLite, OpenSSL, SDL2, ...) as
-# dpkg-shlibdeps finds them; the CJK font only for --window.
+# The shared libraries the program links (LuaJIT, libzip, SQLite, OpenSSL, ...) as dpkg-shlibdeps
+# finds them; libcurl, which the program opens itself for its first web request, by name; SDL2
+# and the CJK font only for --window, screenshots and sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, fonts-noto-cjk")
 include(CPack)

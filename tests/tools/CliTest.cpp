@@ -49,9 +49,10 @@ TEST(Cli, HelpListsRunAndVersionPrints) {
     EXPECT_TRUE(Contains(version.out, "corvane ")) << version.out;
 }
 
-// SDL2 and the libraries it pulls in are opened only for a window, a screenshot or sound: the
-// dynamic loader's own trace of a headless run names no SDL library.
-TEST(Cli, AHeadlessRunLoadsNoSdl) {
+// SDL2 and the libraries it pulls in are opened only for a window, a screenshot or sound, libcurl
+// and its thirty only for a network request: the dynamic loader's own trace of a headless run that
+// asks no server names neither.
+TEST(Cli, AHeadlessRunWithoutNetworkLoadsNeitherSdlNorCurl) {
     testing_support::TempDir dir;
     ASSERT_EQ(setenv("LD_DEBUG", "files", 1), 0);
     auto version = Corvane("--version");
@@ -61,6 +62,8 @@ TEST(Cli, AHeadlessRunLoadsNoSdl) {
         EXPECT_EQ(r->code, 0) << r->out;
         EXPECT_TRUE(Contains(r->out, "file=libc.so.6")) << "the loader trace is missing:\n" << r->out;
         EXPECT_FALSE(Contains(r->out, "libSDL2")) << r->out;
+        EXPECT_FALSE(Contains(r->out, "libcurl")) << r->out;
+        EXPECT_FALSE(Contains(r->out, "libgnutls")) << r->out;
     }
 }
 

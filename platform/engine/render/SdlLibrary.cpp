@@ -1,51 +1,30 @@
 #include "platform/engine/render/SdlLibrary.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
-#include <mutex>
+
+#include "platform/engine/SharedLibrary.h"
 
 namespace engine::render {
 
 namespace {
 
-constexpr const char* kLibrary = "libSDL2-2.0.so.0";
-
-struct Loaded {
-    void* handle = nullptr;
-    std::string error;
-};
-
-Loaded& Library() {
-    static Loaded loaded = [] {
-        Loaded l;
-        l.handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!l.handle) {
-            const char* why = dlerror();
-            l.error = std::string(kLibrary) + " could not be loaded (" + (why ? why : "unknown reason") +
-                      "): install SDL2 (libsdl2-2.0-0) to open a window, take a screenshot or play sound";
-        }
-        return l;
-    }();
-    return loaded;
+SharedLibrary& Library() {
+    static SharedLibrary library("libSDL2-2.0.so.0",
+                                 "install SDL2 (libsdl2-2.0-0) to open a window, take a screenshot or play sound");
+    return library;
 }
 
 }  // namespace
 
-void* SdlLibrary::Symbol(const char* name) {
-    Loaded& l = Library();
-    if (!l.handle) return nullptr;
-    void* f = dlsym(l.handle, name);
-    if (!f) {
-        static std::mutex m;
-        std::lock_guard lock(m);
-        l.error = std::string(kLibrary) + " has no function " + name + ": it is older than this host needs";
-    }
-    return f;
-}
+void* SdlLibrary::Symbol(const char* name) { return Library().Symbol(name); }
 
-const std::string& SdlLibrary::Error() { return Library().error; }
+const std::string& SdlLibrary::Error() {
+    thread_local std::string text;  // SDL_GetError hands out its characters
+    text = Library().Error();
+    return text;
+}
 
 }  // namespace engine::render
 

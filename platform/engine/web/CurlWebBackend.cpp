@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/web/CurlLibrary.h"
 #include "platform/engine/web/CurlTransfer.h"
 #include "platform/engine/web/WebText.h"
 
@@ -39,20 +40,36 @@ struct CurlGlobal {
 
 CurlWebBackend::CurlWebBackend(MainThreadQueue& mainThread)
     : WebBackend(mainThread),
-      files_([this](uint64_t id, WebResponse response) { PostResponse(id, std::move(response)); }) {
+      files_([this](uint64_t id, WebResponse response) { PostResponse(id, std::move(response)); }) {}
+
+bool CurlWebBackend::StartCurl(std::string& error) {
+    if (multi_ != nullptr) return true;
+    if (!CurlLibrary::Load()) {
+        error = CurlLibrary::Error();
+        return false;
+    }
     static CurlGlobal global;  // once per process, before the first handle
     multi_ = curl_multi_init();
     share_ = curl_share_init();
-    if (multi_ == nullptr || share_ == nullptr) throw std::runtime_error("curl cannot make a multi handle");
+    if (multi_ == nullptr || share_ == nullptr) {
+        if (multi_ != nullptr) curl_multi_cleanup(multi_);
+        if (share_ != nullptr) curl_share_cleanup(share_);
+        multi_ = nullptr;
+        share_ = nullptr;
+        error = "curl cannot make a multi handle (out of memory?)";
+        return false;
+    }
     // Used by the I/O thread alone, so the share needs no lock callbacks.
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     // Keep idle connections for reuse even when few transfers are running.
     curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 64L);
     thread_ = std::thread([this] { Run(); });
+    return true;
 }
 
 CurlWebBackend::~CurlWebBackend() {
+    if (multi_ == nullptr) return;  // libcurl was never needed
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -74,6 +91,9 @@ void CurlWebBackend::SetExtraCaFile(const std::string& path) {
     std::string pem = ReadWholeFile(path, "extra CA file");
     if (pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
         throw std::runtime_error("extra CA file '" + path + "' holds no PEM certificate");
+    // The system bundle's path is libcurl's own setting.
+    if (!CurlLibrary::Load())
+        throw std::runtime_error("extra CA file '" + path + "' cannot be used: " + CurlLibrary::Error());
     std::string system = SystemCaFile();
     std::string combined = system.empty() ? std::string() : ReadWholeFile(system, "system CA bundle");
     if (!combined.empty() && combined.back() != '\n') combined += '\n';
@@ -102,6 +122,13 @@ void CurlWebBackend::StartTransfer(OutgoingRequest request) {
         files_.Read(request.id, request.url);
         return;
     }
+    std::string error;
+    if (!StartCurl(error)) {
+        PostResponse(
+            request.id,
+            WebResponse{WebResult::ConnectionError, "'" + request.url + "' cannot be requested: " + error, 0, {}, {}});
+        return;
+    }
     Command c;
     c.request = std::move(request);
     c.caBundle = caBundle_;
@@ -111,6 +138,7 @@ void CurlWebBackend::StartTransfer(OutgoingRequest request) {
 
 void CurlWebBackend::CancelTransfer(uint64_t id) {
     files_.Cancel(id);
+    if (multi_ == nullptr) return;  // no network transfer was ever started
     Command c;
     c.cancel = true;
     c.id = id;

@@ -9,6 +9,10 @@
 //
 // file:// and jar:file:// addresses are read by a LocalFileReader on its own thread, so a big
 // package entry never holds up network transfers.
+//
+// libcurl itself (CurlLibrary), the multi handle and the I/O thread are made when the first
+// network request goes out: a run that only reads local files never loads libcurl. Without
+// libcurl every network request fails naming the missing library and what to install.
 #include <curl/curl.h>
 
 #include <memory>
@@ -50,6 +54,9 @@ private:
         std::shared_ptr<const std::string> caBundle;
         NetSettings limits;
     };
+    // Main thread: loads libcurl and starts the I/O thread the first time; false (and `error`
+    // set) when libcurl cannot be used.
+    bool StartCurl(std::string& error);
     void Push(Command command);
     void Run();  // the I/O thread
     void Begin(Command& command);
