@@ -1,7 +1,11 @@
 #include "platform/engine/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -41,6 +45,43 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// No declared type on `value`: no column affinity, so every value keeps the kind it was written
+// with (a text "12" stays a text) and the kind is read back from it.
+constexpr const char* kCreateTables =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS device (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+
+// Flushes the file or folder at `path` to stable storage; false (errno set) when it cannot.
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
+}
+
+// Writes a complete new store file (log mode set, both tables made) at `path`, without syncs of
+// its own; "" or why it failed.
+std::string BuildNewFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+    } else {
+        for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", kCreateTables}) {
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+                error = std::string("cannot run \"") + sql + "\": " + sqlite3_errmsg(db);
+                break;
+            }
+        }
+    }
+    // Closing checkpoints the log into the file and removes it.
+    if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close it";
+    return error;
+}
+
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
     return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
@@ -77,6 +118,27 @@ void SettingsStore::Exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(std::string("cannot run \"") + sql + "\"");
 }
 
+void SettingsStore::CreateFile() {
+    // Built whole under a name of this process's own, synced once, then linked into place and
+    // the folder synced: two syncs, where SQLite's journalled set-up of an empty file (the log
+    // mode in the header, then each table) takes eight. Stopped at any point, the store is
+    // missing or whole; a half-built file under the temporary name is never opened as the store.
+    const std::filesystem::path file(path_);
+    const std::string building = path_ + ".new." + std::to_string(getpid());
+    std::error_code ec;
+    std::filesystem::remove(building, ec);
+    std::string error = BuildNewFile(building);
+    if (error.empty() && !SyncPath(building, O_RDONLY)) error = std::string("cannot sync it: ") + std::strerror(errno);
+    // link() never replaces: when another process made the store first, its file stays.
+    if (error.empty() && link(building.c_str(), path_.c_str()) != 0 && errno != EEXIST)
+        error = std::string("cannot link it into place: ") + std::strerror(errno);
+    std::filesystem::remove(building, ec);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    if (error.empty() && !SyncPath(folder, O_RDONLY | O_DIRECTORY))
+        error = "cannot sync its folder " + folder + ": " + std::strerror(errno);
+    if (!error.empty()) throw std::runtime_error("settings store " + path_ + ": cannot create the file: " + error);
+}
+
 void SettingsStore::OpenIfNeeded() {
     if (db_) return;
     std::filesystem::path file(path_);
@@ -85,6 +147,8 @@ void SettingsStore::OpenIfNeeded() {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) throw std::runtime_error("settings store " + path_ + ": cannot create its folder: " + ec.message());
     }
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing) && !missing) CreateFile();
     try {
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             Fail("cannot open");
@@ -96,12 +160,19 @@ void SettingsStore::OpenIfNeeded() {
         // journal needs several syncs per write: ~30x slower here (bench/settings_store_bench).
         // Where the file system cannot host a log (no shared
         // memory), SQLite keeps its rollback journal, which synchronous=FULL makes durable too.
+        // On a file made by CreateFile (or any earlier run) these change nothing and sync nothing.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
-        // No declared type on `value`: no column affinity, so every value keeps the kind it
-        // was written with (a text "12" stays a text) and the kind is read back from it.
-        Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-        Exec("CREATE TABLE IF NOT EXISTS device (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
+        Exec(kCreateTables);
+        // Closing leaves the log as it is instead of copying it into the file, which costs two
+        // syncs at every exit and protects nothing: each commit in it is already on stable
+        // storage, and the next open reads it back. SQLite copies the log in while one
+        // connection writes much; across many short runs the open does it once the log holds
+        // more than about 100 pages, so an open never has much of it to read.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::error_code noLog;
+        if (std::filesystem::file_size(path_ + "-wal", noLog) > 100 * (4096 + 24) && !noLog)
+            Exec("PRAGMA wal_checkpoint(TRUNCATE)");
 
         auto prepare = [this](const char* sql) {
             sqlite3_stmt* stmt = nullptr;

@@ -53,6 +53,7 @@ private:
     struct Row;
 
     void OpenIfNeeded();
+    void CreateFile();
     void Exec(const char* sql);
     [[noreturn]] void Fail(const std::string& what) const;
     std::optional<Row> Read(const std::string& key);

@@ -195,6 +195,43 @@ TEST(SettingsStoreOpen, OpensOnFirstUseAndCreatesTheFolder) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// A new file is built under a temporary name and linked into place: a start stopped while
+// building leaves that name behind, never a half-made store.
+TEST(SettingsStoreOpen, ANewFileIsMadeWholeBesideWhatAStoppedStartLeftBehind) {
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    dir.Write("settings.db.new.1", std::string(4096, 'g'));  // a stopped start's half-built file
+    {
+        SettingsStore store(path);
+        store.SetString("name", "one");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.str()))
+        names.push_back(entry.path().filename().string());
+    for (const std::string& name : names)
+        EXPECT_TRUE(name == "settings.db.new.1" ||
+                    (name.rfind("settings.db", 0) == 0 && name.find(".new.") == std::string::npos))
+            << name;
+    SettingsStore again(path);
+    EXPECT_EQ(again.GetString("name"), "one");
+}
+
+// Closing leaves the write-ahead log in place (its commits are already durable); it is copied
+// into the file by a later open, so many short runs never let it grow past about a hundred pages.
+TEST(SettingsStoreOpen, TheLogStaysSmallOverManyShortRuns) {
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    for (int run = 0; run < 300; ++run) {
+        SettingsStore store(path);
+        store.SetInt("visits", store.GetInt("visits") + 1);
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("visits"), 300);
+    std::error_code ec;
+    const auto log = std::filesystem::file_size(path + "-wal", ec);
+    EXPECT_TRUE(ec || log < 600 * 1024) << log << " bytes of log";
+}
+
 TEST(SettingsStoreOpen, AFileThatCannotBeOpenedGivesAnErrorNamingItsPath) {
     TempDir dir;
     const std::string notAFolder = dir.Write("plain-file", "x");
