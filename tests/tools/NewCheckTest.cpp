@@ -89,12 +89,16 @@ TEST(CheckCommand, ListsEveryErrorWithItsFileAndLine) {
     dir.Write("src/Lua/Main.lua", "function Main()\n  print('a'\nend\n");
     dir.Write("src/Lua/Logic/Game.lua", "Game = {}\n\nfunction Game.OnInitOK() = 1 end\n");
     dir.Write("src/Lua/Logic/Fine.lua", "return 1\n");
+    // A path longer than the interpreter keeps in its messages is still named whole.
+    const std::string deep = "src/Lua/Logic/" + std::string(70, 'd') + "/Deep.lua";
+    dir.Write(deep, "local x = = 1\n");
     Result r = Corvane({"check", dir / "src"});
     EXPECT_EQ(r.code, 1);
-    for (const std::string& expected : {dir / "src/Lua/Main.lua:3:", dir / "src/Lua/Logic/Game.lua:3:",
-                                        dir / "src/Assets/Icon.png:", dir / "src/Assets/Gone: not found",
-                                        dir / "src/Assets/Config.txt: the build configuration file is in no bundle",
-                                        std::string("3 scripts, 5 errors")})
+    for (const std::string& expected :
+         {dir / "src/Lua/Main.lua:3:", dir / "src/Lua/Logic/Game.lua:3:", dir / (deep + ":1:"),
+          dir / "src/Assets/Icon.png:", dir / "src/Assets/Gone: not found",
+          dir / "src/Assets/Config.txt: the build configuration file is in no bundle",
+          std::string("4 scripts, 6 errors")})
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
 
     dir.Write("broken/pack.json", "{");
