@@ -1,9 +1,14 @@
 // Asynchronous load of a 64 MiB bundle out of a window of the package zip (index on the worker
 // thread, then every asset's bytes taken out on the main thread), against reading the same
 // window's bytes raw. The ratio of the two is the cost of the bundle layer over plain I/O.
+// Two bundles: 64 assets of 1 MiB, and about 8 000 real-sized assets (1-64 KiB, 8 KiB on
+// average), where the cost per asset shows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -19,14 +24,18 @@ namespace {
 
 constexpr int kAssets = 64;
 constexpr size_t kAssetSize = 1 << 20;
+constexpr size_t kBundleBytes = kAssets * kAssetSize;
 
 struct Package {
     testing_support::TempDir dir;
     std::string path = dir / "game.apk";
-    Package() {
+    // Assets of the sizes `next` gives until the bundle holds kBundleBytes.
+    template <class NextSize>
+    explicit Package(NextSize next) {
         engine::BundleWriter w("big");
-        std::vector<uint8_t> bytes(kAssetSize);
-        for (int i = 0; i < kAssets; ++i) {
+        std::vector<uint8_t> bytes;
+        for (size_t total = 0, i = 0; total < kBundleBytes; total += bytes.size(), ++i) {
+            bytes.assign(std::min(next(), kBundleBytes - total), 0);
             for (size_t k = 0; k < bytes.size(); k += 4096) bytes[k] = uint8_t(i + k);
             w.Add("Assets/Big/" + std::to_string(i) + ".bytes", bytes);
         }
@@ -36,13 +45,19 @@ struct Package {
     }
 };
 
-Package& SharedPackage() {
-    static Package p;
+Package& LargeAssets() {
+    static Package p([] { return kAssetSize; });
     return p;
 }
 
-void BM_BundleAsyncLoadFromPackageWindow(benchmark::State& state) {
-    Package& p = SharedPackage();
+Package& RealSizedAssets() {
+    static std::mt19937 random(7);
+    static std::exponential_distribution<double> sizes(1.0 / 7168.0);  // mostly small, 8 KiB on average
+    static Package p([] { return size_t(std::min(65536.0, 1024.0 + sizes(random))); });
+    return p;
+}
+
+void LoadEveryAsset(benchmark::State& state, const Package& p) {
     KarvoSDK::Android::APKFileSystem apk(p.path, "bundles");
     engine::EngineOptions o;
     o.clock = std::make_shared<engine::ManualClock>();
@@ -54,15 +69,14 @@ void BM_BundleAsyncLoadFromPackageWindow(benchmark::State& state) {
         auto bundle = req->assetBundle();
         size_t bytes = 0;
         for (auto& name : bundle->GetAllAssetNames()) bytes += bundle->LoadAsset(name)->memorySize();
+        if (bytes != kBundleBytes) state.SkipWithError("the assets do not hold the bundle's bytes");
         benchmark::DoNotOptimize(bytes);
         bundle->Unload(true);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kAssets * int64_t(kAssetSize));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBundleBytes));
 }
-BENCHMARK(BM_BundleAsyncLoadFromPackageWindow)->Unit(benchmark::kMillisecond);
 
-void BM_BundleRawReadOfTheSameWindow(benchmark::State& state) {
-    Package& p = SharedPackage();
+void ReadTheWindow(benchmark::State& state, const Package& p) {
     KarvoSDK::Android::APKFileSystem apk(p.path, "bundles");
     std::vector<uint8_t> buffer(kAssetSize);
     for (auto _ : state) {
@@ -71,8 +85,19 @@ void BM_BundleRawReadOfTheSameWindow(benchmark::State& state) {
         for (int n; (n = stream->Read(buffer)) > 0;) total += n;
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kAssets * int64_t(kAssetSize));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBundleBytes));
 }
+
+void BM_BundleAsyncLoadFromPackageWindow(benchmark::State& state) { LoadEveryAsset(state, LargeAssets()); }
+BENCHMARK(BM_BundleAsyncLoadFromPackageWindow)->Unit(benchmark::kMillisecond);
+
+void BM_BundleRawReadOfTheSameWindow(benchmark::State& state) { ReadTheWindow(state, LargeAssets()); }
 BENCHMARK(BM_BundleRawReadOfTheSameWindow)->Unit(benchmark::kMillisecond);
+
+void BM_BundleRealSizedAsyncLoad(benchmark::State& state) { LoadEveryAsset(state, RealSizedAssets()); }
+BENCHMARK(BM_BundleRealSizedAsyncLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BundleRealSizedRawRead(benchmark::State& state) { ReadTheWindow(state, RealSizedAssets()); }
+BENCHMARK(BM_BundleRealSizedRawRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,9 +68,8 @@ std::string Stem(const std::string& path) { return io::Path::GetFileNameWithoutE
 }  // namespace
 
 AssetBundle::AssetBundle(BundleIndex index, std::shared_ptr<BundleSource> source)
-    : index_(std::move(index)), source_(std::move(source)) {
+    : index_(std::move(index)), source_(std::move(source)), loaded_(index_.entries.size()) {
     SetName(index_.name);
-    for (size_t i = 0; i < index_.entries.size(); ++i) byKey_[AssetPath::Key(index_.entries[i].path)] = i;
 }
 
 AssetBundle::~AssetBundle() = default;
@@ -125,8 +124,8 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 const std::string& AssetBundle::source() const { return source_->description(); }
 
 const BundleEntry* AssetBundle::Find(const std::string& path) const {
-    auto it = byKey_.find(AssetPath::Key(path));
-    return it == byKey_.end() ? nullptr : &index_.entries[it->second];
+    const size_t i = index_.IndexOf(path);
+    return i == BundleIndex::npos ? nullptr : &index_.entries[i];
 }
 
 bool AssetBundle::Contains(const std::string& path) const { return Find(path) != nullptr; }
@@ -154,13 +153,15 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& path, std::opti
         LogError("Cannot load \"" + path + "\" from the asset bundle \"" + bundleName() + "\": it was unloaded");
         return nullptr;
     }
-    const BundleEntry* entry = Find(path);
-    if (!entry || (kind && *kind != entry->kind)) return nullptr;
-    const std::string key = AssetPath::Key(path);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    const size_t i = index_.IndexOf(path);
+    if (i == BundleIndex::npos) return nullptr;
+    const BundleEntry& entry = index_.entries[i];
+    if (kind && *kind != entry.kind) return nullptr;
+    if (loaded_[i]) return loaded_[i];
     try {
-        auto asset = AssetDecoder::Decode(*entry, source_->ReadEntry(index_, *entry));
-        cache_[key] = asset;
+        auto asset = AssetDecoder::Decode(entry, source_->ReadEntry(entry));
+        loaded_[i] = asset;
+        ++loadedCount_;
         return asset;
     } catch (const std::exception& e) {
         LogError("Failed to load \"" + path + "\" from the asset bundle \"" + bundleName() + "\": " + e.what());
@@ -174,13 +175,15 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     auto home = std::static_pointer_cast<LoadedBundles>(home_.lock());
     auto self = std::static_pointer_cast<AssetBundle>(shared_from_this());
     if (home) home->loaded.erase(std::remove(home->loaded.begin(), home->loaded.end(), self), home->loaded.end());
-    for (auto& [key, asset] : cache_) {
+    for (auto& asset : loaded_) {
+        if (!asset) continue;
         if (unloadAllLoadedObjects)
             Object::Destroy(asset.get());
         else if (home)
             home->orphans.push_back(asset);
     }
-    cache_.clear();
+    loaded_.clear();
+    loadedCount_ = 0;
     source_ = std::make_shared<BundleSource>(nullptr, 0, source_->description());  // lets the stream go
     Object::Destroy(this);
 }
@@ -194,8 +197,8 @@ std::function<SceneDescription()> AssetBundle::FindScene(const std::string& name
             const bool match = path == key || path == key + ".scene" || AssetPath::Key(Stem(e.path)) == key;
             if (!match) continue;
             // The reader may run on a worker: it holds the source and a copy of the entry.
-            return [source = b->source_, index = b->index_, entry = e] {
-                const AssetBytes bytes = source->ReadEntry(index, entry);
+            return [source = b->source_, entry = e] {
+                const AssetBytes bytes = source->ReadEntry(entry);
                 try {
                     return SceneDescription::Parse(bytes.chars());
                 } catch (const std::runtime_error& err) {
@@ -210,14 +213,12 @@ size_t AssetBundle::ReleaseUnused() {
     size_t released = 0;
     auto unused = [](const std::shared_ptr<Asset>& a) { return a.use_count() == 1; };
     for (auto& b : Loaded())
-        for (auto it = b->cache_.begin(); it != b->cache_.end();) {
-            if (unused(it->second)) {
-                Object::Destroy(it->second.get());
-                it = b->cache_.erase(it);
-                ++released;
-            } else {
-                ++it;
-            }
+        for (auto& asset : b->loaded_) {
+            if (!asset || !unused(asset)) continue;
+            Object::Destroy(asset.get());
+            asset.reset();
+            --b->loadedCount_;
+            ++released;
         }
     auto& orphans = Orphans();
     for (auto it = orphans.begin(); it != orphans.end();) {

@@ -12,7 +12,6 @@
 // Main thread only, apart from the asynchronous loads' own work.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +67,7 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(path));
     }
     // Assets taken out of this bundle and still kept by it.
-    size_t loadedAssetCount() const { return cache_.size(); }
+    size_t loadedAssetCount() const { return loadedCount_; }
 
     // Leaves the loaded list. With `unloadAllLoadedObjects` every asset taken out of it is
     // destroyed (IsAlive false); without, they stay usable until nothing holds them and unused
@@ -93,9 +92,9 @@ private:
 
     BundleIndex index_;
     std::shared_ptr<BundleSource> source_;
-    std::map<std::string, size_t> byKey_;                  // path key -> entry
-    std::map<std::string, std::shared_ptr<Asset>> cache_;  // path key -> loaded asset
-    std::weak_ptr<void> home_;                             // the loaded list it is on
+    std::vector<std::shared_ptr<Asset>> loaded_;  // by position in the index; null where none is kept
+    size_t loadedCount_ = 0;
+    std::weak_ptr<void> home_;  // the loaded list it is on
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/engine/assets/AssetPath.h"
 #include "platform/io/File.h"
@@ -122,7 +121,7 @@ BundleIndex BundleIndex::Parse(std::span<const uint8_t> bytes, uint64_t totalSiz
     index.dataStart = kHeaderSize + h.indexSize;
     index.dataSize = h.dataSize;
     index.entries.reserve(h.entryCount);
-    std::unordered_set<std::string> seen;
+    index.byKey.reserve(h.entryCount);
     for (uint32_t i = 0; i < h.entryCount; ++i) {
         BundleEntry e;
         const uint64_t kind = c.Uint(1, "an entry");
@@ -140,12 +139,18 @@ BundleIndex BundleIndex::Parse(std::span<const uint8_t> bytes, uint64_t totalSiz
             throw BundleFormatError(where + which + " points outside the data area (offset " +
                                     std::to_string(e.offset) + ", size " + std::to_string(e.size) + ", data " +
                                     std::to_string(h.dataSize) + " bytes)");
-        if (!seen.insert(AssetPath::Key(e.path)).second) throw BundleFormatError(where + which + " repeats a path");
+        if (!index.byKey.emplace(AssetPath::Key(e.path), index.entries.size()).second)
+            throw BundleFormatError(where + which + " repeats a path");
         index.entries.push_back(std::move(e));
     }
     if (c.left() != 0)
         throw BundleFormatError(where + "the index has " + std::to_string(c.left()) + " bytes after its last entry");
     return index;
+}
+
+size_t BundleIndex::IndexOf(std::string_view path) const {
+    auto it = byKey.find(AssetPath::Key(path));
+    return it == byKey.end() ? npos : it->second;
 }
 
 BundleIndex BundleIndex::Read(io::Stream& stream, int64_t start, const std::string& source) {
@@ -165,10 +170,9 @@ BundleIndex BundleIndex::Read(io::Stream& stream, int64_t start, const std::stri
 void BundleWriter::Add(std::string path, AssetKind kind, std::span<const uint8_t> bytes) {
     if (path.empty() || path.size() > 0xffff)
         throw BundleFormatError("bundle " + name_ + ": bad asset path \"" + path + "\"");
-    for (auto& e : entries_)
-        if (AssetPath::Key(e.path) == AssetPath::Key(path))
-            throw BundleFormatError("bundle " + name_ + ": the asset \"" + path +
-                                    "\" is added twice (paths ignore letter case)");
+    if (!keys_.insert(AssetPath::Key(path)).second)
+        throw BundleFormatError("bundle " + name_ + ": the asset \"" + path +
+                                "\" is added twice (paths ignore letter case)");
     entries_.push_back({std::move(path), kind, data_.size(), bytes.size()});
     data_.insert(data_.end(), bytes.begin(), bytes.end());
 }

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::io {
@@ -52,6 +54,14 @@ struct BundleIndex {
     std::vector<BundleEntry> entries;
     uint64_t dataStart = 0;  // from the start of the bundle
     uint64_t dataSize = 0;
+    // Path key (AssetPath::Key) -> position in `entries`; built by the same pass that refuses
+    // repeated paths, so a loaded bundle needs no second pass over its index.
+    std::unordered_map<std::string, size_t> byKey;
+
+    // The position in `entries` of the asset at `path` (letter case ignored, "\" and "/"
+    // alike), or npos.
+    static constexpr size_t npos = size_t(-1);
+    size_t IndexOf(std::string_view path) const;
 
     // Parses header and index out of `bytes`, which hold at least the header and the index;
     // `totalSize` is the size of the whole bundle (header, index and data). `source` names the
@@ -77,6 +87,7 @@ public:
 private:
     std::string name_;
     std::vector<BundleEntry> entries_;
+    std::unordered_set<std::string> keys_;  // the entries' path keys, to refuse a repeat at once
     std::vector<uint8_t> data_;
 };
 

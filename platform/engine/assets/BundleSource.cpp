@@ -9,15 +9,17 @@ namespace engine {
 
 BundleIndex BundleSource::ReadIndex() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return BundleIndex::Read(*stream_, start_, description_);
+    BundleIndex index = BundleIndex::Read(*stream_, start_, description_);
+    dataStart_ = index.dataStart;
+    return index;
 }
 
-AssetBytes BundleSource::ReadEntry(const BundleIndex& index, const BundleEntry& entry) {
+AssetBytes BundleSource::ReadEntry(const BundleEntry& entry) {
     std::lock_guard<std::mutex> lock(mutex_);
     // The index checked offset and size against the stream's length when it was read.
     AssetBytes bytes = AssetBytes::ForOverwrite(entry.size);
     try {
-        stream_->SetPosition(start_ + int64_t(index.dataStart + entry.offset));
+        stream_->SetPosition(start_ + int64_t(dataStart_ + entry.offset));
         stream_->ReadExactly(bytes.writable());
     } catch (const io::IoError& e) {
         throw std::runtime_error("bundle " + description_ + ": cannot read the asset \"" + entry.path +

@@ -23,16 +23,18 @@ public:
         : stream_(std::move(stream)), start_(start), description_(std::move(description)) {}
 
     const std::string& description() const { return description_; }
-    // Header and index; throws BundleFormatError or an io error.
+    // Header and index; throws BundleFormatError or an io error. Entries are read against the
+    // index read last.
     BundleIndex ReadIndex();
     // An entry's bytes; throws std::runtime_error naming the bundle and the asset (also when the
     // stream ends before the entry does: nothing partly read is handed out).
-    AssetBytes ReadEntry(const BundleIndex& index, const BundleEntry& entry);
+    AssetBytes ReadEntry(const BundleEntry& entry);
 
 private:
     std::mutex mutex_;
     std::shared_ptr<io::Stream> stream_;
     int64_t start_;
+    uint64_t dataStart_ = 0;  // from start_, as the index says
     std::string description_;
 };
 

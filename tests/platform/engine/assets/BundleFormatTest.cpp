@@ -47,6 +47,8 @@ TEST(BundleFormat, WrittenIndexReadsBackWithKindsOffsetsAndName) {
     EXPECT_EQ(index.dataStart + index.dataSize, bytes.size());
     EXPECT_EQ(std::string(bytes.begin() + index.dataStart + 5, bytes.begin() + index.dataStart + 21),
               "not really a png");
+    EXPECT_EQ(index.IndexOf("assets\\ui\\ICON.PNG"), 1u);
+    EXPECT_EQ(index.IndexOf("Assets/UI/Icon"), BundleIndex::npos);
 }
 
 TEST(BundleFormat, KindsFollowTheExtension) {
