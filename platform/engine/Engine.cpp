@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/HeapPolicy.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MemoryStats.h"
 #include "platform/engine/Permissions.h"
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options)
     : clock_(options.clock ? options.clock : std::make_shared<RealClock>()), time_(*clock_), routines_(time_, log_) {
     previous_ = g_current;
     g_current = this;
+    HeapPolicy::KeepFreedMemoryForReuse();
     application_ = std::make_unique<Application>(options.profile);
     settingsPath_ = options.settingsPath;
     if (settingsPath_.empty() && !options.profile.persistentDataPath.empty())

@@ -1,6 +1,7 @@
 #include "platform/engine/assets/Resources.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/HeapPolicy.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/AsyncBackend.h"
 #include "platform/engine/assets/ObjectTemplate.h"
@@ -23,6 +24,7 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
         op, job,
         [weak] {
             if (auto o = weak.lock()) o->released_ = AssetBundle::ReleaseUnused();
+            HeapPolicy::ReturnFreedMemory();  // what the released assets held, and any other free memory
             return true;
         },
         Engine::Current().mainThread());

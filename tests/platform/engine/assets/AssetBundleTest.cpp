@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/MemoryStats.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/assets/AssetBundleCreateRequest.h"
@@ -178,6 +179,35 @@ TEST_F(BundleTest, UnloadWithObjectsDestroysThemWithoutKeepsThemUntilUnused) {
     EXPECT_EQ(std::static_pointer_cast<UnloadUnusedAssetsOperation>(op)->releasedCount(), 1u);
     EXPECT_TRUE(dropped.expired());
     EXPECT_TRUE(text->IsAlive());  // still held here
+}
+
+// Unloading keeps the assets' memory with the process for the next load; releasing unused
+// assets hands it back to the system.
+TEST_F(BundleTest, MemoryOfUnloadedAssetsStaysForReuseUntilUnusedAssetsAreReleased) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the allocator is not the C library's";
+#endif
+    constexpr int kAssets = 40;
+    constexpr int64_t kMiB = 1 << 20;
+    BundleWriter w("big");
+    for (int i = 0; i < kAssets; ++i)
+        w.Add("Assets/Big/" + std::to_string(i) + ".bytes", std::vector<uint8_t>(kMiB, 1));
+    w.WriteTo(dir / "big");
+    SystemMemoryStats memory;
+
+    auto b = AssetBundle::LoadFromFile(dir / "big");
+    ASSERT_TRUE(b);
+    for (auto& name : b->GetAllAssetNames()) ASSERT_TRUE(b->LoadAsset(name));
+    const int64_t loaded = memory.ReservedMemory();
+    b->Unload(true);
+    const int64_t unloaded = memory.ReservedMemory();
+    EXPECT_GT(unloaded, loaded - 8 * kMiB) << "the freed assets' memory went back at once";
+
+    auto op = Resources::UnloadUnusedAssets();
+    manual->FinishAll();
+    Frame();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_LT(memory.ReservedMemory(), unloaded - (kAssets - 8) * kMiB) << "releasing unused assets kept the memory";
 }
 
 TEST_F(BundleTest, ReleasingUnusedAssetsOfALoadedBundleLoadsThemAfreshLater) {
