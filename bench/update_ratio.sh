@@ -10,6 +10,8 @@
 #          since no peer copies its files a second time)
 #   loop   bench's update_loop: the same protocol as a plain libcurl-multi loop (64 KiB ranges,
 #          files in list order, 4 in flight, pwrite, handles reused), given the list
+#   loop --md5   the same loop also checking every file's MD5 on its one thread, as ours does
+#          (set A only)
 #   aria2c aria2c -x4 -s4 -j4 fetching every file of the set (set A only)
 # and on set B at phone pacing, corvane update --fps 60 --stats: pieces written per frame, from
 # the first frame to the end of the transfer.
@@ -113,6 +115,7 @@ run() {
   case "$who" in
     ours) local cmd=("$CORVANE" update --url "$BASE/$set" --data-dir "$out" --concurrency 4 --fps 0 --download-only) ;;
     loop) local cmd=("$LOOP" --url "$BASE/$set" --list "$WORK/www/$set/_list" --out "$out" --concurrency 4) ;;
+    loopmd5) local cmd=("$LOOP" --url "$BASE/$set" --list "$WORK/www/$set/_list" --out "$out" --concurrency 4 --md5) ;;
     aria2)
       python3 - "$WORK/www/$set/_list" "$BASE/$set" > "$WORK/aria2.input" <<'EOF'
 import sys
@@ -143,18 +146,21 @@ www, out, who = sys.argv[1:]
 for line in open(os.path.join(www, "_list")).read().splitlines():
     if not line: continue
     name, size, md5 = line.split("/")
-    path = os.path.join(out, {"ours": "update/" + name + ".update", "loop": name + ".update", "aria2": name}[who])
+    path = os.path.join(out, {"ours": "update/" + name + ".update", "loop": name + ".update",
+                              "loopmd5": name + ".update", "aria2": name}[who])
     if not os.path.exists(path) or hashlib.md5(open(path, "rb").read()).hexdigest() != md5:
         sys.exit(f"update_ratio.sh: {who} did not stage {name} byte-exact ({path})")
 EOF
 }
 
-peers=(ours loop)
+peers=(ours loop loopmd5)
 if [ -n "$ARIA2" ]; then peers+=(aria2); fi
+# Set B is timed against the plain loop only.
+only_a() { [ "$1" = aria2 ] || [ "$1" = loopmd5 ]; }
 declare -A TIMES
 for set in a b; do
   for who in "${peers[@]}"; do
-    [ "$set" = b ] && [ "$who" = aria2 ] && continue
+    [ "$set" = b ] && only_a "$who" && continue
     run "$set" "$who" >/dev/null  # warm-up, and the byte-exact check
     check "$set" "$who"
   done
@@ -163,7 +169,7 @@ for ((round = 0; round < REPS; ++round)); do
   for set in a b; do
     for ((k = 0; k < ${#peers[@]}; ++k)); do
       who="${peers[$(((k + round) % ${#peers[@]}))]}"
-      [ "$set" = b ] && [ "$who" = aria2 ] && continue
+      [ "$set" = b ] && only_a "$who" && continue
       TIMES[$set.$who]+="$(run "$set" "$who") "
     done
   done
@@ -180,17 +186,18 @@ for ((round = 0; round < REPS; ++round)); do
 done
 
 python3 - "${TIMES[a.ours]}" "${TIMES[a.loop]}" "${TIMES[a.aria2]:-}" "${TIMES[b.ours]}" "${TIMES[b.loop]}" "$PACED" \
-  "$WORK/www/b/_list" <<'EOF'
+  "${TIMES[a.loopmd5]}" "$WORK/www/b/_list" <<'EOF'
 import math, statistics, sys
-a_ours, a_loop, a_aria, b_ours, b_loop, paced = ([float(x) for x in arg.split()] for arg in sys.argv[1:7])
+a_ours, a_loop, a_aria, b_ours, b_loop, paced, a_loopmd5 = ([float(x) for x in arg.split()] for arg in sys.argv[1:8])
 # What files strictly in turn allow at 4 in flight, one round trip per frame.
-sizes = [int(l.split("/")[1]) for l in open(sys.argv[7]).read().splitlines() if l]
+sizes = [int(l.split("/")[1]) for l in open(sys.argv[8]).read().splitlines() if l]
 pieces = sum(math.ceil(s / 65536) for s in sizes)
 ceiling = pieces / sum(math.ceil(math.ceil(s / 65536) / 4) for s in sizes)
 
 def ms(x): return f"{x * 1000:8.1f}"
 print(f"{'many-file update (seconds)':52} {'ours min':>9} {'ours med':>9} {'peer min':>9} {'peer med':>9} {'min':>6} {'median':>7}  target")
 rows = [("update 512 MiB/201 files c4 vs same-protocol loop", a_ours, a_loop, "<= 1.1"),
+        ("update 512 MiB/201 files c4 vs that loop checking MD5", a_ours, a_loopmd5, "<= 1.1"),
         ("update 512 MiB/201 files c4 vs aria2c -x4 -s4 -j4", a_ours, a_aria, "<= 0.7"),
         ("update 64 MiB/200 files c4 vs same-protocol loop", b_ours, b_loop, "<= 1.1")]
 machine = []

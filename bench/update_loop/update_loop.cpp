@@ -5,19 +5,22 @@
 // 64 KiB ranged GETs, at most --concurrency requests in flight (all of the current file's), each
 // answer written with pwrite at its offset into NAME.update once it is complete, a fixed set of
 // easy handles reused from request to request over kept-alive connections. It does not fetch
-// the list, plan, verify or apply; it checks only what a loop must to be a fair peer: status
-// 206 and exactly the bytes asked for.
+// the list, plan or apply; it checks only what a loop must to be a fair peer: status 206 and
+// exactly the bytes asked for. With --md5 it also checks each file against the list's MD5 as
+// a plain client would, on its one thread: pieces are hashed in file order as they are written
+// (one that arrives early waits in memory for its turn).
 //
 // This is a benchmark peer, not project code: it is the one program outside platform/ that
-// uses libcurl directly, on purpose, so that it shows what the protocol itself costs.
+// uses libcurl and OpenSSL directly, on purpose, so that it shows what the protocol itself costs.
 //
-//   update_loop --url BASE --list FILE --out DIR [--concurrency N]
+//   update_loop --url BASE --list FILE --out DIR [--concurrency N] [--md5]
 //
-// FILE holds one file per line as "name/size" (a content list's "name/size/hash" lines are
-// taken as they are; the hash is ignored). Exit status: 0 when every file is staged, 1 when a
-// request or a write failed (the message names it), 2 for a usage error.
+// FILE holds one file per line as "name/size" or a content list's "name/size/md5" lines (the
+// MD5 is needed with --md5). Exit status: 0 when every file is staged, 1 when a request, a
+// write or a hash check failed (the message names it), 2 for a usage error.
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,44 @@ constexpr int64_t kPiece = 65536;
 struct Entry {
     std::string name;
     int64_t size = 0;
+    std::string md5;  // lowercase hex, or empty
+};
+
+// A file's MD5 taken from its pieces in file order.
+class InOrderMd5 {
+public:
+    InOrderMd5() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr); }
+    ~InOrderMd5() { EVP_MD_CTX_free(ctx_); }
+    void Add(int64_t offset, const std::vector<char>& bytes) {
+        if (offset != hashed_) {
+            early_.emplace(offset, bytes);
+            return;
+        }
+        Hash(bytes);
+        for (auto it = early_.begin(); it != early_.end() && it->first == hashed_; it = early_.erase(it))
+            Hash(it->second);
+    }
+    std::string Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(ctx_, digest, &n);
+        static const char* digits = "0123456789abcdef";
+        std::string hex;
+        for (unsigned int i = 0; i < n; ++i) {
+            hex += digits[digest[i] >> 4];
+            hex += digits[digest[i] & 15];
+        }
+        return hex;
+    }
+
+private:
+    void Hash(const std::vector<char>& bytes) {
+        EVP_DigestUpdate(ctx_, bytes.data(), bytes.size());
+        hashed_ += static_cast<int64_t>(bytes.size());
+    }
+    EVP_MD_CTX* ctx_;
+    int64_t hashed_ = 0;
+    std::map<int64_t, std::vector<char>> early_;
 };
 
 struct Slot {
@@ -73,7 +115,9 @@ std::vector<Entry> ReadList(const std::string& path) {
         const long long size = std::strtoll(line.c_str() + slash + 1, &end, 10);
         if (end == line.c_str() + slash + 1 || size < 0 || (*end != '\0' && *end != '/'))
             Fail("the list line \"" + line + "\" has no size", 2);
-        list.push_back({line.substr(0, slash), size});
+        std::string md5 = *end == '/' ? std::string(end + 1) : std::string();
+        md5 = md5.substr(0, md5.find('/'));
+        list.push_back({line.substr(0, slash), size, md5});
     }
     return list;
 }
@@ -94,8 +138,13 @@ void Start(CURLM* multi, Slot& slot, const std::string& url, int64_t offset, int
 int main(int argc, char** argv) {
     std::string base, listPath, outDir;
     int concurrency = 4;
+    bool md5 = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--md5") {
+            md5 = true;
+            continue;
+        }
         if (i + 1 >= argc) Fail("the option " + arg + " needs a value", 2);
         if (arg == "--url")
             base = argv[++i];
@@ -106,12 +155,15 @@ int main(int argc, char** argv) {
         else if (arg == "--concurrency")
             concurrency = std::atoi(argv[++i]);
         else
-            Fail("unknown option " + arg + " (use --url BASE --list FILE --out DIR [--concurrency N])", 2);
+            Fail("unknown option " + arg + " (use --url BASE --list FILE --out DIR [--concurrency N] [--md5])", 2);
     }
     if (base.empty() || listPath.empty() || outDir.empty() || concurrency < 1 || concurrency > 64)
-        Fail("use --url BASE --list FILE --out DIR [--concurrency 1..64]", 2);
+        Fail("use --url BASE --list FILE --out DIR [--concurrency 1..64] [--md5]", 2);
     if (base.back() == '/') base.pop_back();
     const std::vector<Entry> list = ReadList(listPath);
+    if (md5)
+        for (const Entry& entry : list)
+            if (entry.md5.empty()) Fail("the list names no MD5 for " + entry.name + " (needed with --md5)", 2);
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURLM* multi = curl_multi_init();
@@ -132,6 +184,7 @@ int main(int argc, char** argv) {
         const std::string url = base + "/" + entry.name;
         const int64_t pieces = (entry.size + kPiece - 1) / kPiece;
         int64_t requested = 0, written = 0;
+        InOrderMd5 hash;
         while (written < pieces) {
             for (Slot& slot : slots) {
                 if (slot.busy || requested == pieces) continue;
@@ -158,6 +211,7 @@ int main(int argc, char** argv) {
                 if (::pwrite(fd, slot->body.data(), slot->body.size(), slot->offset) !=
                     static_cast<ssize_t>(slot->body.size()))
                     Fail("cannot write " + path + ": " + std::strerror(errno));
+                if (md5) hash.Add(slot->offset, slot->body);
                 ++written;
             }
             // Sleep until a socket needs curl, unless a freed slot can take the next piece now.
@@ -165,6 +219,7 @@ int main(int argc, char** argv) {
             if (written < pieces && !canStart) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         ::close(fd);
+        if (md5 && hash.Hex() != entry.md5) Fail(entry.name + " does not match the list's MD5");
     }
 
     for (Slot& slot : slots) curl_easy_cleanup(slot.easy);
