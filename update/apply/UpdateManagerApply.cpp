@@ -227,6 +227,14 @@ engine::Routine UpdateManager::ApplyUpdate() {
         LogApplyError(std::string("cannot write the overlay's list: ") + e.what());
         co_return Fail(EventId::ApplyFailed, kWriteError);
     }
+    // The overlay's files and list reach the disk before the flag goes: after a power loss the
+    // overlay is either complete or still marked, never a list that vouches for unwritten bytes.
+    try {
+        fileSystem_->Flush(Location::Download);
+    } catch (const std::exception& e) {
+        LogApplyError(std::string("cannot flush the overlay to disk: ") + e.what());
+        co_return Fail(EventId::ApplyFailed, kWriteError);
+    }
 
     FileDelete(applyFileLocator_);
     Utility::DeleteObject(*fileSystem_, infoFileLocator_);

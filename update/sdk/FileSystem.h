@@ -30,6 +30,10 @@ public:
     // access: Read, Write or ReadWrite.
     virtual std::unique_ptr<engine::io::Stream> Open(Location location, const std::string& filename,
                                                      engine::io::FileMode mode, engine::io::FileAccess access) = 0;
+    // Makes every file written to the location so far survive a power loss; the apply phase
+    // calls it before it marks the overlay complete. Storage that cannot lose power (in memory)
+    // keeps this default, which does nothing. Throws engine::io::IOException on failure.
+    virtual void Flush(Location location) { (void)location; }
 };
 
 }  // namespace KarvoSDK

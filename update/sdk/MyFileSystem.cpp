@@ -130,4 +130,9 @@ std::unique_ptr<engine::io::Stream> MyFileSystem::Open(Location location, const 
     return std::make_unique<FileStream>(GetPath(location, filename), mode, access, share);
 }
 
+void MyFileSystem::Flush(Location location) {
+    RequireLocation(location);
+    if (location != Location::Initial) engine::io::Directory::FlushFileSystem(GetPath(location));
+}
+
 }  // namespace KarvoSDK

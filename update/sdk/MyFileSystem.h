@@ -42,6 +42,8 @@ public:
     // Download and Update: read access shares with other readers, any other access is exclusive.
     std::unique_ptr<engine::io::Stream> Open(Location location, const std::string& filename, engine::io::FileMode mode,
                                              engine::io::FileAccess access) override;
+    // One flush of the folder's file system (the package is read-only: nothing to do).
+    void Flush(Location location) override;
 
     // The folder of a location; DirectoryNotFoundException for a value outside 1 to 3.
     virtual std::string GetPath(Location location) const;

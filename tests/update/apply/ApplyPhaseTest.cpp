@@ -47,6 +47,17 @@ TEST_F(ApplyPhaseTest, ARemovalOnlyPlanDeletesTheFilesAndRewritesTheList) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "data/update"));
 }
 
+TEST_F(ApplyPhaseTest, TheOverlayReachesTheDiskWithItsListWhileTheApplyFlagStillMarksIt) {
+    const std::vector<Content> server = {{"a", Bytes(kBlock + 1)}, {"b", "bee"}};
+    Stage(server);
+    Apply(VerifyMode::Relaxed);
+    ASSERT_EQ(events.back(), "ApplyFinished");
+    ASSERT_EQ(fs->overlayFlushes.size(), 1u);
+    EXPECT_TRUE(fs->overlayFlushes[0].flagPresent);
+    EXPECT_EQ(fs->overlayFlushes[0].list, Karvo::ContentList::Format(ListOf(server)));
+    EXPECT_FALSE(manager->HasApplyFlag());
+}
+
 TEST_F(ApplyPhaseTest, WithoutAPlanTheApplyFailsWithBadUpdateInfo) {
     Apply(VerifyMode::Relaxed);
     EXPECT_THAT(events, ElementsAre("ApplyCheck", "ApplyFailed"));

@@ -15,6 +15,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/io/File.h"
 #include "tests/support/TempDir.h"
 #include "tests/update/download/ScriptedHttp.h"
 #include "update/download/UpdateManager.h"
@@ -38,6 +39,25 @@ inline std::string Bytes(int64_t size, char seed = 'a') {
 struct Content {
     std::string name;
     std::string bytes;
+};
+
+// The host's storage, noting for each flush of the overlay whether its apply flag was still
+// there and what its list said.
+class FlushRecordingFileSystem : public KarvoSDK::MyFileSystem {
+public:
+    struct OverlayFlush {
+        bool flagPresent;
+        std::string list;
+    };
+    using MyFileSystem::MyFileSystem;
+    void Flush(KarvoSDK::Location location) override {
+        MyFileSystem::Flush(location);
+        if (location != KarvoSDK::Location::Download) return;
+        const std::string list = GetPath(location, "_list");
+        overlayFlushes.push_back(
+            {Exists(location, ".apply"), engine::io::File::Exists(list) ? engine::io::File::ReadAllText(list) : ""});
+    }
+    std::vector<OverlayFlush> overlayFlushes;
 };
 
 class UpdateTest : public ::testing::Test, public KarvoSDK::EventListener {
@@ -67,7 +87,7 @@ public:
 
     // A fresh engine-side manager over the same folders, as after a restart of the application.
     void MakeManager() {
-        fs = std::make_shared<KarvoSDK::MyFileSystem>(eng->application(), eng->log());
+        fs = std::make_shared<FlushRecordingFileSystem>(eng->application(), eng->log());
         holder = engine::SceneObject::Create("Updater");
         manager = KarvoSDK::UpdateManager::Create(*holder, fs, http, this);
         // Repeats at once unless a test is about the waits between them.
@@ -145,7 +165,7 @@ public:
     std::shared_ptr<engine::ManualClock> clock;
     std::unique_ptr<engine::Engine> eng;
     std::shared_ptr<ScriptedHttp> http;
-    std::shared_ptr<KarvoSDK::MyFileSystem> fs;
+    std::shared_ptr<FlushRecordingFileSystem> fs;
     std::shared_ptr<engine::SceneObject> holder;
     std::shared_ptr<KarvoSDK::UpdateManager> manager;
     std::vector<std::string> events;
