@@ -210,7 +210,9 @@ for title, ours, peer, target in rows:
           f"{min(ours) / min(peer):6.2f} {statistics.median(ours) / statistics.median(peer):7.2f}  {target}")
     machine.append(f"RATIO\t{title}\t{min(ours):.6f}\t{statistics.median(ours):.6f}\t{min(peer):.6f}\t{statistics.median(peer):.6f}\t{target}")
 spread = statistics.median(a_ours) / min(a_ours)
-print(f"{'update 512 MiB/201 files c4, median / min':52} {spread:.2f}  (target <= 1.2)")
+peers = f"; the loop's own {statistics.median(a_loop) / min(a_loop):.2f}"
+if a_aria: peers += f", aria2c's {statistics.median(a_aria) / min(a_aria):.2f}"
+print(f"{'update 512 MiB/201 files c4, median / min':52} {spread:.2f}  (target <= 1.2{peers})")
 machine.append(f"METRIC\tupdate 512 MiB/201 files c4, median / min\t{spread:.3f}\t<= 1.2")
 print(f"{'update --fps 60, 64 MiB/200 files, pieces per frame':52} median {statistics.median(paced):.2f}, "
       f"min {min(paced):.2f}, max {max(paced):.2f} of at most {ceiling:.2f} for files in turn  (target >= 2.5)")
