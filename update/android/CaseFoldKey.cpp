@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cstring>
 #include <cwctype>
@@ -38,8 +39,19 @@ constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 // The eight bytes of `text` from `i` (zeros past its end), first byte lowest.
 uint64_t LoadWord(std::string_view text, size_t i) {
+    static_assert(std::endian::native == std::endian::little);
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+    size_t left = text.size() - i;
+    if (left >= 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        return word;
+    }
+    // The last bytes of a longer text: the eight that end it, shifted down.
+    if (text.size() >= 8) {
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        return word >> (8 * (8 - left));
+    }
+    for (size_t k = 0; k < left; ++k) word |= static_cast<uint64_t>(static_cast<unsigned char>(text[i + k])) << (8 * k);
     return word;
 }
 

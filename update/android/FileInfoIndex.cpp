@@ -11,15 +11,20 @@ namespace KarvoSDK::Android {
 namespace {
 constexpr size_t kMinBlock = 16384;
 constexpr size_t kMinSlots = 16;
+
+uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ULL; }
+uint64_t SlotValue(uint64_t hash, size_t entry) { return Tag(hash) | (entry + 1); }
+size_t EntryOf(uint64_t slot) { return static_cast<size_t>(slot & 0xFFFFFFFFu) - 1; }
 }  // namespace
 
 size_t FileInfoIndex::Slot(std::string_view name, uint64_t hash) const {
     size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        uint32_t slot = slots_[i];
+        uint64_t slot = slots_[i];
         if (slot == 0) return i;
-        const Entry& e = entries_[slot - 1];
-        if (e.hash == hash && SameIgnoringCase(names_[slot - 1], name)) return i;
+        if (Tag(slot) != Tag(hash)) continue;
+        size_t entry = EntryOf(slot);
+        if (entries_[entry].hash == hash && SameIgnoringCase(names_[entry], name)) return i;
     }
 }
 
@@ -29,7 +34,7 @@ void FileInfoIndex::Rehash(size_t slots) {
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t i = entries_[n].hash & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = static_cast<uint32_t>(n + 1);
+        slots_[i] = SlotValue(entries_[n].hash, n);
     }
 }
 
@@ -56,14 +61,14 @@ bool FileInfoIndex::Add(std::string_view name, FileInfo info) {
     if (slots_[i] != 0) return false;
     names_.push_back(Keep(name));
     entries_.push_back({hash, info});
-    slots_[i] = static_cast<uint32_t>(entries_.size());
+    slots_[i] = SlotValue(hash, entries_.size() - 1);
     return true;
 }
 
 const FileInfo* FileInfoIndex::Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    uint32_t slot = slots_[Slot(name, CaseFoldHash(name))];
-    return slot == 0 ? nullptr : &entries_[slot - 1].info;
+    uint64_t slot = slots_[Slot(name, CaseFoldHash(name))];
+    return slot == 0 ? nullptr : &entries_[EntryOf(slot)].info;
 }
 
 void FileInfoIndex::reserve(size_t count, size_t nameBytes) {

@@ -38,8 +38,10 @@ private:
     std::string_view Keep(std::string_view name);
 
     std::vector<std::string_view> names_;
-    std::vector<Entry> entries_;   // in the order of names_
-    std::vector<uint32_t> slots_;  // entry number + 1, 0 for an empty slot; a power of two long
+    std::vector<Entry> entries_;  // in the order of names_
+    // Entry number + 1 in the low half, the top of its hash in the high half (so most probes do
+    // not look at the entry); 0 for an empty slot. A power of two long.
+    std::vector<uint64_t> slots_;
     struct Block {
         std::unique_ptr<char[]> bytes;
         size_t size;

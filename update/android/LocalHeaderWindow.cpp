@@ -1,8 +1,8 @@
 #include "update/android/LocalHeaderWindow.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+#include <stdexcept>
+#include <system_error>
 
 #include "update/android/BinaryReader.h"
 #include "update/android/LocalFileHeader.h"
@@ -14,100 +14,164 @@ namespace {
 constexpr int64_t kFixedSize = 30;  // a local header without its name and extra field
 }
 
-LocalHeaderWindow::LocalHeaderWindow(engine::io::Stream& stream, const std::vector<int64_t>& offsets,
-                                     const OpenReader& openReader)
-    : length_(stream.Length()), starts_(offsets.size(), -1) {
-    PlanWindows(offsets);
-    size_t parts = 1;
-    if (openReader) {
-        size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        parts = std::clamp<size_t>(windows_.size() / kWindowsPerThread, 1, std::min<size_t>(kMaxThreads, cores));
-    }
-    // Part 0 is read here on `stream`; each other part on a thread with a reader of its own. A
-    // part whose thread or reader could not be had is read here afterwards.
-    struct Part {
-        std::thread thread;
-        bool done = false;
-        std::exception_ptr error;
-    };
-    std::vector<Part> others(parts - 1);
-    auto bounds = [&](size_t part) { return windows_.size() * part / parts; };
-    for (size_t k = 0; k < others.size(); ++k) {
-        Part& part = others[k];
-        try {
-            part.thread = std::thread([this, &offsets, &openReader, &part, first = bounds(k + 1), end = bounds(k + 2)] {
-                std::unique_ptr<engine::io::Stream> reader;
-                try {
-                    reader = openReader();
-                } catch (...) {
-                    return;
-                }
-                if (!reader) return;
-                try {
-                    ReadWindows(*reader, offsets, first, end);
-                    part.done = true;
-                } catch (...) {
-                    part.error = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
-    std::exception_ptr error;
-    try {
-        ReadWindows(stream, offsets, 0, bounds(1));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    for (Part& part : others)
-        if (part.thread.joinable()) part.thread.join();
-    if (error) std::rethrow_exception(error);
-    for (size_t k = 0; k < others.size(); ++k) {
-        if (others[k].error) std::rethrow_exception(others[k].error);
-        if (!others[k].done) ReadWindows(stream, offsets, bounds(k + 1), bounds(k + 2));
+LocalHeaderWindow::LocalHeaderWindow(engine::io::Stream& stream, size_t maxEntries, OpenReader openReader)
+    : stream_(stream),
+      openReader_(std::move(openReader)),
+      length_(stream.Length()),
+      capacity_(maxEntries),
+      offsets_(std::make_unique_for_overwrite<int64_t[]>(maxEntries)),
+      starts_(std::make_unique<std::atomic<int64_t>[]>(maxEntries)),
+      batchOfEntry_(std::make_unique_for_overwrite<uint32_t[]>(maxEntries)),
+      windows_(std::make_unique_for_overwrite<Window[]>(maxEntries)),
+      batches_(std::make_unique<Batch[]>(maxEntries / kWindowsPerBatch + 1)) {
+    if (capacity_ >= kNoBatch) throw std::length_error("Too many package entries for the local header reader");
+    if (openReader_) {
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        maxHelpers_ = std::min(kMaxThreads, cores) - 1;
     }
 }
 
-void LocalHeaderWindow::PlanWindows(const std::vector<int64_t>& offsets) {
-    auto fits = [&](int64_t offset) { return offset >= 0 && offset <= length_ - kFixedSize; };
-    for (size_t i = 0; i < offsets.size();) {
-        if (!fits(offsets[i])) {
-            ++i;
+LocalHeaderWindow::~LocalHeaderWindow() {
+    HandOut(kStopping);
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+void LocalHeaderWindow::Add(int64_t offset) {
+    if (entries_ == capacity_)
+        throw std::length_error("More package entries than the local header reader has room for");
+    size_t i = entries_++;
+    offsets_[i] = offset;
+    starts_[i].store(-1, std::memory_order_relaxed);
+    batchOfEntry_[i] = kNoBatch;
+    if (offset < 0 || offset > length_ - kFixedSize) return;
+    // A header that follows the last one closely, in ascending order, is read along with it.
+    if (open_) {
+        Window& last = windows_[windowCount_ - 1];
+        int64_t previous = last.to - kFixedSize;
+        if (last.end == i && offset >= previous && offset - previous <= kMaxGap &&
+            offset + kFixedSize - last.from <= kMaxWindow) {
+            last.end = i + 1;
+            last.to = offset + kFixedSize;
+            batchOfEntry_[i] = static_cast<uint32_t>((windowCount_ - 1) / kWindowsPerBatch);
+            return;
+        }
+        CloseWindow();
+    }
+    windows_[windowCount_++] = {i, i + 1, offset, offset + kFixedSize};
+    batchOfEntry_[i] = static_cast<uint32_t>((windowCount_ - 1) / kWindowsPerBatch);
+    open_ = true;
+}
+
+void LocalHeaderWindow::CloseWindow() {
+    open_ = false;
+    // A helper for every kWindowsPerThread windows, started now so that it is ready (its
+    // thread running, its reader open) when the walk ends.
+    if (windowCount_ % kWindowsPerThread != 0 || helpers_.size() >= maxHelpers_) return;
+    try {
+        helpers_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {
+        maxHelpers_ = helpers_.size();  // no more threads to be had: the others and the caller read
+    }
+}
+
+void LocalHeaderWindow::Finish() {
+    if (open_) CloseWindow();
+    HandOut(kFinished);
+}
+
+void LocalHeaderWindow::HandOut(uint32_t flag) {
+    // Only the caller changes it, once or twice; the helpers wait for it to change.
+    uint32_t old = handedOut_.load(std::memory_order_relaxed);
+    uint32_t batches = old / 4;
+    if (flag == kFinished) {
+        batches = static_cast<uint32_t>((windowCount_ + kWindowsPerBatch - 1) / kWindowsPerBatch);
+        for (uint32_t b = 0; b < batches; ++b)
+            batches_[b].endWindow = std::min(windowCount_, (b + 1) * kWindowsPerBatch);
+    }
+    handedOut_.store(batches * 4 | (old & 3) | flag, std::memory_order_release);
+    handedOut_.notify_all();
+}
+
+void LocalHeaderWindow::Help() {
+    std::unique_ptr<engine::io::Stream> reader;
+    try {
+        reader = openReader_();
+    } catch (...) {
+        return;  // the batches this helper would have read are read by the others
+    }
+    if (!reader) return;
+    std::vector<uint8_t> buffer;
+    // Everything is handed out at once when the walk ends.
+    handedOut_.wait(0, std::memory_order_acquire);
+    for (;;) {
+        size_t batch = nextBatch_.fetch_add(1, std::memory_order_relaxed);
+        uint32_t handedOut = handedOut_.load(std::memory_order_acquire);
+        if (handedOut & kStopping || batch >= handedOut / 4) return;
+        TryRead(batch, *reader, buffer);
+    }
+}
+
+bool LocalHeaderWindow::TryRead(size_t index, engine::io::Stream& stream, std::vector<uint8_t>& buffer) {
+    Batch& batch = batches_[index];
+    int expected = kFree;
+    if (!batch.state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire)) return false;
+    int outcome = kDone;
+    try {
+        ReadBatch(batch, index, stream, buffer);
+    } catch (...) {
+        batch.error = std::current_exception();
+        outcome = kFailed;
+    }
+    // The caller may have read it as well meanwhile and marked it done: then that stands.
+    expected = kTaken;
+    batch.state.compare_exchange_strong(expected, outcome, std::memory_order_release);
+    batch.state.notify_all();
+    return true;
+}
+
+void LocalHeaderWindow::ReadBatch(const Batch& batch, size_t index, engine::io::Stream& stream,
+                                  std::vector<uint8_t>& buffer) {
+    for (size_t w = index * kWindowsPerBatch; w < batch.endWindow; ++w) ReadWindow(windows_[w], stream, buffer);
+}
+
+void LocalHeaderWindow::ReadWindow(const Window& window, engine::io::Stream& stream, std::vector<uint8_t>& buffer) {
+    buffer.resize(static_cast<size_t>(kMaxWindow));
+    stream.SetPosition(window.from);
+    int64_t got = Karvo::Util::ReadFile(stream, buffer.data(), static_cast<int>(window.to - window.from));
+    for (size_t i = window.first; i < window.end; ++i) {
+        int64_t at = offsets_[i] - window.from;
+        // The file may have become shorter than it was.
+        if (at + kFixedSize > got) continue;
+        const uint8_t* header = buffer.data() + at;
+        if (BinaryReader::U32(header) != LocalFileHeader::kSignature) continue;
+        int64_t start = offsets_[i] + kFixedSize + BinaryReader::U16(header + 26) + BinaryReader::U16(header + 28);
+        if (start <= length_) starts_[i].store(start, std::memory_order_relaxed);
+    }
+}
+
+std::optional<int64_t> LocalHeaderWindow::DataStart(size_t index) {
+    uint32_t needed = batchOfEntry_[index];
+    if (needed == kNoBatch) return std::nullopt;
+    Batch& batch = batches_[needed];
+    for (;;) {
+        int state = batch.state.load(std::memory_order_acquire);
+        if (state == kDone) break;
+        if (state == kFailed) std::rethrow_exception(batch.error);
+        if (state == kFree && TryRead(needed, stream_, buffer_)) continue;
+        // A helper has it: read one further on meanwhile, or read this one too when none is left
+        // (the helper may not get a core for a while; an error here is the caller's own).
+        size_t other = nextBatch_.fetch_add(1, std::memory_order_relaxed);
+        if (other < handedOut_.load(std::memory_order_relaxed) / 4) {
+            TryRead(other, stream_, buffer_);
             continue;
         }
-        int64_t from = offsets[i];
-        size_t j = i + 1;
-        // Later headers that follow closely in ascending order are read along.
-        while (j < offsets.size() && fits(offsets[j]) && offsets[j] >= offsets[j - 1] &&
-               offsets[j] - offsets[j - 1] <= kMaxGap && offsets[j] + kFixedSize - from <= kMaxWindow)
-            ++j;
-        windows_.push_back({i, j, from, offsets[j - 1] + kFixedSize});
-        i = j;
+        ReadBatch(batch, needed, stream_, buffer_);
+        batch.state.store(kDone, std::memory_order_release);
+        break;
     }
-}
-
-void LocalHeaderWindow::ReadWindows(engine::io::Stream& stream, const std::vector<int64_t>& offsets, size_t first,
-                                    size_t end) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(kMaxWindow));
-    for (size_t w = first; w < end; ++w) {
-        const Window& window = windows_[w];
-        stream.SetPosition(window.from);
-        int64_t got = Karvo::Util::ReadFile(stream, bytes.data(), static_cast<int>(window.to - window.from));
-        for (size_t i = window.first; i < window.end; ++i) {
-            int64_t at = offsets[i] - window.from;
-            // The file may have become shorter than it was.
-            if (at + kFixedSize > got) continue;
-            const uint8_t* header = bytes.data() + at;
-            if (BinaryReader::U32(header) != LocalFileHeader::kSignature) continue;
-            int64_t start = offsets[i] + kFixedSize + BinaryReader::U16(header + 26) + BinaryReader::U16(header + 28);
-            if (start <= length_) starts_[i] = start;
-        }
-    }
-}
-
-std::optional<int64_t> LocalHeaderWindow::DataStart(size_t index) const {
-    if (starts_[index] < 0) return std::nullopt;
-    return starts_[index];
+    int64_t start = starts_[index].load(std::memory_order_relaxed);
+    if (start < 0) return std::nullopt;
+    return start;
 }
 
 }  // namespace KarvoSDK::Android

@@ -155,17 +155,18 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
 
     // First the directory alone: which entries are indexed and where their local headers are.
     // Names stay inside the directory's bytes (or `rewritten`) until the index copies them.
+    // The local headers are read (by helpers, for a long directory) as the walk goes on.
     struct Candidate {
         std::string_view name;
         std::string_view entry;
         int64_t size = 0;
     };
     std::vector<Candidate> candidates;
-    std::vector<int64_t> localOffsets;
     std::deque<std::string> rewritten;
     // A central header takes at least 46 bytes.
-    candidates.reserve(bytes.size() / 46);
-    localOffsets.reserve(bytes.size() / 46);
+    size_t maxRecords = bytes.size() / 46;
+    candidates.reserve(maxRecords);
+    LocalHeaderWindow localHeaders(stream, maxRecords, openReader);
     size_t nameBytes = 0;
     // Headers follow one another until a record is not a central header (or is cut short).
     for (size_t at = 0; at < bytes.size();) {
@@ -178,12 +179,12 @@ void Utility::GetFileInfosFromAPK(Stream& stream, const std::string& basePath, F
         if (!name) continue;
         if (header->relativeOffsetOfLocalHeader < 0 || header->relativeOffsetOfLocalHeader >= length) continue;
         candidates.push_back({*name, raw, header->uncompressedSize});
-        localOffsets.push_back(header->relativeOffsetOfLocalHeader);
+        localHeaders.Add(header->relativeOffsetOfLocalHeader);
         nameBytes += name->size();
     }
+    localHeaders.Finish();
 
-    // Then the local headers, which usually lie in ascending order.
-    LocalHeaderWindow localHeaders(stream, localOffsets, openReader);
+    // Then the index, in directory order, as the local headers' answers come in.
     result.reserve(candidates.size(), nameBytes);
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& c = candidates[i];

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -50,7 +53,9 @@ struct Package {
 
     std::vector<std::optional<int64_t>> Starts(const LocalHeaderWindow::OpenReader& openReader) const {
         auto stream = MemoryStream::ReadOnly(bytes);
-        LocalHeaderWindow headers(stream, offsets, openReader);
+        LocalHeaderWindow headers(stream, offsets.size(), openReader);
+        for (int64_t offset : offsets) headers.Add(offset);
+        headers.Finish();
         std::vector<std::optional<int64_t>> starts;
         for (size_t i = 0; i < offsets.size(); ++i) starts.push_back(headers.DataStart(i));
         return starts;
@@ -80,35 +85,60 @@ TEST(LocalHeaderWindowTest, EveryWayOfReadingGivesTheSameStarts) {
               p.want);
 }
 
-// A reader whose reads fail, as a package on a failing disk does.
-class FailingStream final : public engine::io::Stream {
+// A reader over the package bytes that fails every read (as on a failing disk), or whose reads
+// wait until another reader has failed: that one is then sure to meet its failure first.
+class TestReader final : public engine::io::Stream {
 public:
-    explicit FailingStream(int64_t length) : length_(length) {}
-    ~FailingStream() override { CloseFromDestructor(); }
+    struct Failure {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool happened = false;
+    };
+    TestReader(const std::vector<uint8_t>& bytes, Failure& failure, bool fails)
+        : inner_(MemoryStream::ReadOnly(bytes)), failure_(failure), fails_(fails) {}
+    ~TestReader() override { CloseFromDestructor(); }
 
 protected:
     bool CanReadCore() const override { return true; }
     bool CanWriteCore() const override { return false; }
     bool CanSeekCore() const override { return true; }
-    int64_t LengthCore() const override { return length_; }
-    int64_t PositionCore() const override { return position_; }
-    void SetPositionCore(int64_t position) override { position_ = position; }
-    int ReadCore(uint8_t*, int) override { throw engine::io::IOException("Could not read from file 'pkg': I/O error"); }
+    int64_t LengthCore() const override { return inner_.Length(); }
+    int64_t PositionCore() const override { return inner_.Position(); }
+    void SetPositionCore(int64_t position) override { inner_.SetPosition(position); }
+    int ReadCore(uint8_t* buffer, int count) override {
+        std::unique_lock lock(failure_.mutex);
+        if (fails_) {
+            failure_.happened = true;
+            failure_.changed.notify_all();
+            throw engine::io::IOException("Could not read from file 'pkg': Input/output error");
+        }
+        // Bounded only so that a broken build fails instead of hanging.
+        failure_.changed.wait_for(lock, std::chrono::seconds(30), [&] { return failure_.happened; });
+        return inner_.Read(buffer, 0, count);
+    }
 
 private:
-    int64_t length_;
-    int64_t position_ = 0;
+    MemoryStream inner_;
+    Failure& failure_;
+    bool fails_;
 };
 
 TEST(LocalHeaderWindowTest, AReadFailureOnAnyThreadIsThrown) {
     const Package p;
-    auto stream = MemoryStream::ReadOnly(p.bytes);
-    auto length = static_cast<int64_t>(p.bytes.size());
-    EXPECT_THROW(LocalHeaderWindow(stream, p.offsets, [&] { return std::make_unique<FailingStream>(length); }),
+    auto readAll = [&](engine::io::Stream& stream, const LocalHeaderWindow::OpenReader& openReader) {
+        LocalHeaderWindow headers(stream, p.offsets.size(), openReader);
+        for (int64_t offset : p.offsets) headers.Add(offset);
+        headers.Finish();
+        for (size_t i = 0; i < p.offsets.size(); ++i) headers.DataStart(i);
+    };
+    TestReader::Failure helperFailure;
+    TestReader held(p.bytes, helperFailure, false);
+    EXPECT_THROW(readAll(held, [&] { return std::make_unique<TestReader>(p.bytes, helperFailure, true); }),
                  engine::io::IOException);
-    FailingStream failing(length);
-    EXPECT_THROW(LocalHeaderWindow(failing, p.offsets,
-                                   [&] { return std::make_unique<MemoryStream>(MemoryStream::ReadOnly(p.bytes)); }),
+    // The helpers wait for the caller's failure, so the caller is sure to read (and fail) too.
+    TestReader::Failure callerFailure;
+    TestReader failing(p.bytes, callerFailure, true);
+    EXPECT_THROW(readAll(failing, [&] { return std::make_unique<TestReader>(p.bytes, callerFailure, false); }),
                  engine::io::IOException);
 }
 
