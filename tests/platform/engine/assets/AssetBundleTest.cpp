@@ -96,13 +96,15 @@ TEST_F(BundleTest, ReadsFromAWindowOfAStreamWithoutTheBytesAround) {
     EXPECT_EQ(b->LoadAsset<TextAsset>("Assets/Demo/Hello.txt")->text(), "hello bundle");
 }
 
-// The package shrinks under a loaded bundle: the asset whose bytes are gone fails, every time,
-// with a line naming the bundle and the asset; a partly read asset is never handed out.
+// The package shrinks under a loaded bundle: the assets before the cut (an empty one too) load;
+// the asset whose bytes are gone fails, every time, with a line naming the bundle and the asset,
+// and a partly read asset is never handed out.
 TEST_F(BundleTest, WindowCutShortAfterLoadingFailsTheAssetsPastTheCutWithTheirNames) {
     std::vector<uint8_t> package = Bytes("leading bytes of some package ");
     const int64_t start = int64_t(package.size());
     BundleWriter w("cut");
     w.Add("Assets/First.txt", Bytes("first asset"));
+    w.Add("Assets/Empty.txt", Bytes(""));
     w.Add("Assets/Last.txt", Bytes(std::string(256 * 1024, 'x')));  // well past any read buffer
     auto bundle = w.Finish();
     package.insert(package.end(), bundle.begin(), bundle.end());
@@ -114,12 +116,13 @@ TEST_F(BundleTest, WindowCutShortAfterLoadingFailsTheAssetsPastTheCutWithTheirNa
     std::filesystem::resize_file(file, package.size() - 128 * 1024);
 
     EXPECT_EQ(b->LoadAsset<TextAsset>("Assets/First.txt")->text(), "first asset");
+    EXPECT_EQ(b->LoadAsset<TextAsset>("Assets/Empty.txt")->bytes().size(), 0u);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(b->LoadAsset("Assets/Last.txt"), nullptr);
         ASSERT_EQ(errors.size(), size_t(attempt + 1));
         EXPECT_THAT(errors.back(), HasSubstr("bundle " + file + "!cut: cannot read the asset \"Assets/Last.txt\""));
     }
-    EXPECT_EQ(b->loadedAssetCount(), 1u);
+    EXPECT_EQ(b->loadedAssetCount(), 2u);
 }
 
 TEST_F(BundleTest, AssetThatCannotBeDecodedIsAnErrorLineAndNothing) {
