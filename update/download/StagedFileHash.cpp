@@ -4,7 +4,8 @@
 
 namespace KarvoSDK {
 
-StagedFileHash::StagedFileHash(engine::crypto::Md5Worker& md5, size_t maxKept) : md5_(md5), maxKept_(maxKept) {
+StagedFileHash::StagedFileHash(engine::crypto::Md5Worker& md5, size_t maxKept, Consumer inOrder)
+    : md5_(md5), maxKept_(maxKept), inOrder_(std::move(inOrder)) {
     md5_.Final();  // drops what an abandoned file left in the worker's digest
 }
 
@@ -14,16 +15,18 @@ void StagedFileHash::Add(int64_t offset, std::span<const uint8_t> bytes) {
             kept_.emplace(offset, std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return;
     }
-    md5_.Update(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    hashed_ += static_cast<int64_t>(bytes.size());
+    Hash(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     // Kept pieces that now follow, in order; any that lie wholly behind are no longer needed.
     for (auto it = kept_.begin(); it != kept_.end() && it->first <= hashed_;) {
-        if (it->first == hashed_) {
-            hashed_ += static_cast<int64_t>(it->second.size());
-            md5_.Update(std::move(it->second));
-        }
+        if (it->first == hashed_) Hash(std::move(it->second));
         it = kept_.erase(it);
     }
+}
+
+void StagedFileHash::Hash(std::vector<uint8_t> bytes) {
+    if (inOrder_) inOrder_(bytes);
+    hashed_ += static_cast<int64_t>(bytes.size());
+    md5_.Update(std::move(bytes));
 }
 
 void StagedFileHash::AddReadBack(std::span<const uint8_t> bytes) {

@@ -15,8 +15,11 @@
 //   hash.Add(0, firstPiece);        // both hashed: hashed() == 65536 + secondPiece.size()
 //   std::string md5 = hash.Final(); // lowercase hex
 //
-// One file at a time per worker: making a StagedFileHash starts the worker's digest afresh.
+// `inOrder`, when given, also sees every byte in file order as it goes to the hash (the added
+// verifiers' checks are fed this way). One file at a time per worker: making a StagedFileHash
+// starts the worker's digest afresh.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -28,7 +31,8 @@ namespace KarvoSDK {
 
 class StagedFileHash {
 public:
-    StagedFileHash(engine::crypto::Md5Worker& md5, size_t maxKept);
+    using Consumer = std::function<void(std::span<const uint8_t>)>;
+    StagedFileHash(engine::crypto::Md5Worker& md5, size_t maxKept, Consumer inOrder = {});
 
     // The bytes now written at `offset`.
     void Add(int64_t offset, std::span<const uint8_t> bytes);
@@ -42,8 +46,11 @@ public:
     std::string Final();
 
 private:
+    void Hash(std::vector<uint8_t> bytes);
+
     engine::crypto::Md5Worker& md5_;
     size_t maxKept_;
+    Consumer inOrder_;
     int64_t hashed_ = 0;
     std::map<int64_t, std::vector<uint8_t>> kept_;
 };

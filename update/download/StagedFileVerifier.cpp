@@ -12,6 +12,8 @@ engine::Routine StagedFileVerifier::CheckRelease(std::shared_ptr<Http>, std::str
     co_return;
 }
 
+std::unique_ptr<StagedFileVerifier::FileCheck> StagedFileVerifier::BeginFile(const Karvo::FileItem&) { return nullptr; }
+
 engine::Routine StagedFileVerifier::ReadInBlocks(FileSystem& fileSystem, FileLocator fl,
                                                  std::function<void(std::span<const uint8_t>)> consume,
                                                  std::shared_ptr<OutPara<bool>> ok) {

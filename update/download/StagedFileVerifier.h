@@ -8,6 +8,10 @@
 // staged go through the same verifiers before they are resumed. So a second check (a SHA-256
 // against a signed list of sums, say) is one more verifier, without touching the phase.
 //
+// A verifier that can check a file from its bytes alone returns a FileCheck from BeginFile:
+// the transfer then feeds it the file's bytes in order as it writes them, and the file is not
+// read back for it. Files an interrupted run left staged always go through Verify.
+//
 //   class Sha256Verifier : public KarvoSDK::StagedFileVerifier {
 //       engine::Routine Verify(FileSystem& fs, Karvo::FileItem item, FileLocator staged,
 //                              std::shared_ptr<OutPara<std::string>> problem) override {
@@ -50,6 +54,21 @@ public:
     // the file passes. Runs on the main thread; keep to about kBlocksPerFrame blocks a frame.
     virtual engine::Routine Verify(FileSystem& fileSystem, Karvo::FileItem item, FileLocator staged,
                                    std::shared_ptr<OutPara<std::string>> problem) = 0;
+
+    // A check fed with one file's bytes in file order, on the main thread, while they are
+    // written. Keep Add to about what hashing the bytes costs.
+    class FileCheck {
+    public:
+        virtual ~FileCheck() = default;
+        // The file's next bytes.
+        virtual void Add(std::span<const uint8_t> bytes) = 0;
+        // Once every byte was added: a text naming the file and what is wrong with it, or
+        // empty when it passes (as Verify's `problem`).
+        virtual std::string Finish() = 0;
+    };
+    // The check to feed with `item`'s bytes as the transfer writes them, or null (the default):
+    // Verify then reads the complete staged file.
+    virtual std::unique_ptr<FileCheck> BeginFile(const Karvo::FileItem& item);
 
 protected:
     static constexpr int kBlockSize = 65536;

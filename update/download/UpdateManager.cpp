@@ -189,11 +189,18 @@ engine::Routine UpdateManager::ReadFileFrom(FileLocator fl, int64_t from,
     }
 }
 
-engine::Routine UpdateManager::VerifyStagedFile(FileItem item, std::shared_ptr<OutPara<std::string>> problem) {
+engine::Routine UpdateManager::VerifyStagedFile(FileItem item, FileChecks* checks,
+                                                std::shared_ptr<OutPara<std::string>> problem) {
     problem->para.clear();
     const FileLocator staged = StagedFile(item.name);
-    for (const auto& verifier : verifiers_) {
-        co_await verifier->Verify(*fileSystem_, item, staged, problem);
+    for (size_t i = 0; checks && i < checks->size() && i < verifiers_.size(); ++i) {
+        if (!(*checks)[i]) continue;
+        problem->para = (*checks)[i]->Finish();
+        if (!problem->para.empty()) co_return;
+    }
+    for (size_t i = 0; i < verifiers_.size(); ++i) {
+        if (checks && i < checks->size() && (*checks)[i]) continue;
+        co_await verifiers_[i]->Verify(*fileSystem_, item, staged, problem);
         if (!problem->para.empty() || Quitting()) co_return;
     }
 }

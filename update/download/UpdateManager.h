@@ -150,6 +150,8 @@ public:
 private:
     enum class Phase { None, Download, Apply };
     using FileList = std::vector<Karvo::FileItem>;
+    // One check per added verifier for the file being staged (null where a verifier has none).
+    using FileChecks = std::vector<std::unique_ptr<StagedFileVerifier::FileCheck>>;
 
     // Phases. Each ends through End() or Fail(), after which it touches nothing.
     engine::Routine RunPhase(engine::Routine body, EventId failEvent);
@@ -193,9 +195,10 @@ private:
     // The transfer of one staged file; `ended` is set when the phase ended inside it (Quit).
     // `md5` gets the MD5 text of the bytes written (hashed as they are written, and read back
     // only where pieces came too far out of order), empty when the file cannot be read back.
+    // `checks` are fed the file's bytes in order.
     engine::Routine TransferFile(const Karvo::FileItem& item, const std::string& url, class TaskManager& tasks,
-                                 engine::crypto::Md5Worker& hasher, std::shared_ptr<OutPara<bool>> ended,
-                                 std::shared_ptr<OutPara<std::string>> md5);
+                                 engine::crypto::Md5Worker& hasher, FileChecks& checks,
+                                 std::shared_ptr<OutPara<bool>> ended, std::shared_ptr<OutPara<std::string>> md5);
     engine::Routine QuitTransfer(class TaskManager& tasks);
     // Apply: copies a staged file into the overlay, 10 blocks per frame.
     enum class CopyOutcome { Copied, Quit, Unreadable, WriteError };
@@ -218,8 +221,11 @@ private:
     void CountFailedRequest(RequestFailure failure, const std::string& detail);
     static constexpr size_t kLoggedDetailBytes = 200;
     // The staged copy of `item`, whose MD5 matched its list entry, against every added
-    // verifier; `problem` names what is wrong, empty when the file may be applied.
-    engine::Routine VerifyStagedFile(Karvo::FileItem item, std::shared_ptr<OutPara<std::string>> problem);
+    // verifier: through the check fed while it was written (`checks`, one per verifier, null
+    // where it has none or when empty), else by Verify; `problem` names what is wrong, empty
+    // when the file may be applied.
+    engine::Routine VerifyStagedFile(Karvo::FileItem item, FileChecks* checks,
+                                     std::shared_ptr<OutPara<std::string>> problem);
     // Removes what an update that is already in place left in the staging area.
     void ClearStaging();
     // The overlay's content list once a plan is applied: every remote entry not kept from the

@@ -151,7 +151,7 @@ engine::Routine UpdateManager::VerifyDownloadedDataFiles(FileList downloadList, 
         co_await GetFileHashString(staged, hash);
         co_await WhilePaused();
         if (Quitting() || hash->para != item.hash) break;
-        co_await VerifyStagedFile(item, problem);
+        co_await VerifyStagedFile(item, nullptr, problem);
         if (Quitting() || !problem->para.empty()) break;
         size->para += item.size;
         ++count->para;
@@ -349,7 +349,9 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
         auto problem = std::make_shared<OutPara<std::string>>();
         for (int failures = 0; fileIndex < downloadList.size();) {
             const FileItem& item = downloadList[fileIndex];
-            co_await TransferFile(item, url, *tasks, *hasher, quit, md5);
+            FileChecks checks;
+            for (const auto& verifier : verifiers_) checks.push_back(verifier->BeginFile(item));
+            co_await TransferFile(item, url, *tasks, *hasher, checks, quit, md5);
             if (quit->para) co_return;
             // Nothing reaches the apply phase unless it matches its list entry: its MD5 (taken
             // as the pieces were written), then every added verifier.
@@ -359,7 +361,7 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
                                 (md5->para.empty() ? std::string("unreadable") : md5->para) + ", the list says " +
                                 item.hash + ")";
             else
-                co_await VerifyStagedFile(item, problem);
+                co_await VerifyStagedFile(item, &checks, problem);
             co_await WhilePaused();
             if (Quitting()) co_return End(EventId::Quit);
             if (!problem->para.empty()) {
@@ -381,12 +383,20 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
 }
 
 engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::string& url, TaskManager& tasks,
-                                            engine::crypto::Md5Worker& hasher, std::shared_ptr<OutPara<bool>> ended,
+                                            engine::crypto::Md5Worker& hasher, FileChecks& checks,
+                                            std::shared_ptr<OutPara<bool>> ended,
                                             std::shared_ptr<OutPara<std::string>> md5) {
     md5->para.clear();
     std::unique_ptr<engine::io::Stream> staged = FileCreate(StagedFile(item.name));
+    StagedFileHash::Consumer feedChecks;
+    if (std::any_of(checks.begin(), checks.end(), [](const auto& check) { return check != nullptr; }))
+        feedChecks = [&checks](std::span<const uint8_t> bytes) {
+            for (const auto& check : checks)
+                if (check) check->Add(bytes);
+        };
     // Pieces far out of order are read back at the end instead of being kept.
-    auto hash = std::make_shared<StagedFileHash>(hasher, static_cast<size_t>(std::max(16, 4 * concurrent_)));
+    auto hash = std::make_shared<StagedFileHash>(hasher, static_cast<size_t>(std::max(16, 4 * concurrent_)),
+                                                 std::move(feedChecks));
     const int64_t pieces = PieceCount(item.size);
     const std::string address = url + "/" + item.name;
     int64_t requested = 0;

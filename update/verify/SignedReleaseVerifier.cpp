@@ -76,6 +76,29 @@ engine::Routine SignedReleaseVerifier::CheckRelease(std::shared_ptr<Http> http, 
     engine::Engine::Current().settings().SetString(kAcceptedVersionKey, release_->version);
 }
 
+namespace {
+
+class Sha256Check final : public StagedFileVerifier::FileCheck {
+public:
+    Sha256Check(const ContentSums& release, std::string name) : release_(release), name_(std::move(name)) {}
+    void Add(std::span<const uint8_t> bytes) override { sha_.Update(bytes); }
+    std::string Finish() override {
+        return SignedRelease::CheckFile(release_, name_, Karvo::Util::HashToString(sha_.Final())).value_or("");
+    }
+
+private:
+    const ContentSums& release_;
+    std::string name_;
+    engine::crypto::Sha256 sha_;
+};
+
+}  // namespace
+
+std::unique_ptr<StagedFileVerifier::FileCheck> SignedReleaseVerifier::BeginFile(const Karvo::FileItem& item) {
+    if (!release_) return nullptr;
+    return std::make_unique<Sha256Check>(*release_, item.name);
+}
+
 engine::Routine SignedReleaseVerifier::Verify(FileSystem& fileSystem, Karvo::FileItem item, FileLocator staged,
                                               std::shared_ptr<OutPara<std::string>> problem) {
     if (!release_) {

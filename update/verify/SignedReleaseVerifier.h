@@ -45,6 +45,9 @@ public:
                                  std::shared_ptr<OutPara<std::string>> problem) override;
     engine::Routine Verify(FileSystem& fileSystem, Karvo::FileItem item, FileLocator staged,
                            std::shared_ptr<OutPara<std::string>> problem) override;
+    // The SHA-256 of a file being downloaded, taken as it is written (null before the release
+    // passed CheckRelease: Verify then says so).
+    std::unique_ptr<FileCheck> BeginFile(const Karvo::FileItem& item) override;
 
     // The release that passed CheckRelease, if any.
     const std::optional<ContentSums>& release() const { return release_; }

@@ -441,6 +441,77 @@ TEST_F(DownloadPhaseTest, AnAddedVerifierRefusesAStagedFileLikeAHashMismatch) {
     EXPECT_THAT(manager->lastFailedRequest().reason, ::testing::HasSubstr("is not the signed one"));
 }
 
+// A verifier that checks a file from its bytes is fed them in file order as they are written
+// (also when pieces come far out of order and the rest is read back); it is asked to Verify only
+// files an interrupted run left staged.
+class StreamingCheck final : public KarvoSDK::StagedFileVerifier {
+public:
+    std::map<std::string, std::string> fed;  // name -> every byte its last check was fed
+    std::vector<std::string> verified;       // names Verify was asked about
+    int refusals = 1;                        // the first check that finishes refuses its file
+    class Check final : public FileCheck {
+    public:
+        Check(StreamingCheck& owner, std::string name) : owner_(owner), name_(std::move(name)) {
+            owner_.fed[name_].clear();
+        }
+        void Add(std::span<const uint8_t> bytes) override { owner_.fed[name_].append(bytes.begin(), bytes.end()); }
+        std::string Finish() override {
+            if (owner_.refusals == 0) return "";
+            --owner_.refusals;
+            return "the sum of " + name_ + " is not the signed one";
+        }
+
+    private:
+        StreamingCheck& owner_;
+        std::string name_;
+    };
+    std::unique_ptr<FileCheck> BeginFile(const Karvo::FileItem& item) override {
+        return std::make_unique<Check>(*this, item.name);
+    }
+    engine::Routine Verify(KarvoSDK::FileSystem&, Karvo::FileItem item, KarvoSDK::FileLocator,
+                           std::shared_ptr<KarvoSDK::OutPara<std::string>>) override {
+        verified.push_back(item.name);
+        co_return;
+    }
+};
+
+TEST_F(DownloadPhaseTest, AVerifierCheckIsFedEachFileInOrderWhileItIsWritten) {
+    const std::string big = Bytes(40 * kPiece + 3, 'q');
+    Serve({{"a", Bytes(kPiece + 1, 'a')}, {"big", big}, {"c", "sea"}});
+    auto verifier = std::make_shared<StreamingCheck>();
+    manager->AddStagedFileVerifier(verifier);
+    manager->SetConcurrent(4);
+    manager->SetRetryDelays(0.05, 0.05);
+    // The first piece of "big" fails long enough for the others to pass the kept ones.
+    int failures = 0;
+    http->script = [&](const HttpCall& call, size_t) -> std::optional<HttpAnswer> {
+        if (!call.ranged || call.url != std::string(kBase) + "/big" || call.offset != 0 || failures >= 8)
+            return std::nullopt;
+        ++failures;
+        return HttpAnswer{true, "503 Service Unavailable", {}};
+    };
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_EQ(verifier->fed["a"], Bytes(kPiece + 1, 'a'));  // fed twice: refused, then fetched again
+    EXPECT_EQ(verifier->fed["big"], big);
+    EXPECT_EQ(verifier->fed["c"], "sea");
+    EXPECT_THAT(verifier->verified, IsEmpty());
+    EXPECT_EQ(manager->numberOfFailedRequests(), 8 + 1);
+    EXPECT_THAT(manager->lastContentMismatch().reason, ::testing::HasSubstr("the sum of a is not the signed one"));
+
+    // A restart of the same plan finds every file staged: each goes through Verify, none is fed.
+    Kill();
+    MakeManager();
+    auto again = std::make_shared<StreamingCheck>();
+    manager->AddStagedFileVerifier(again);
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_THAT(again->verified, ElementsAre("a", "big", "c"));
+    EXPECT_THAT(again->fed, IsEmpty());
+}
+
 // The n-th repeat of a failing request waits first * 2^(n-1) seconds, at most max.
 TEST_F(DownloadPhaseTest, RepeatsOfAFailingRequestBackOffOnTheEngineClock) {
     Serve({{"a", "alpha"}});
