@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/FileStream.h"
 #include "tests/support/TempDir.h"
 #include "update/android/APKFileSystem.h"
+#include "update/android/Utility.h"
 
 namespace {
 
@@ -125,5 +127,35 @@ void BM_UpdateApkIndexRealSizedLibzipOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateApkIndexRealSizedLibzipOpen)->Arg(200)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The floor the index stands on: one small read near every entry's local header, on one
+// thread, and nothing else (no directory, no names). The index must look at every local
+// header, so a time under this one comes only from reading with more threads.
+void BM_UpdateApkIndexRealSizedHeaderReadsAlone(benchmark::State& state) {
+    auto entries = static_cast<int>(state.range(0));
+    const std::string& path = RealSizedPackage(entries);
+    std::vector<int64_t> offsets;
+    {
+        engine::io::FileStream package(path, engine::io::FileMode::Open, engine::io::FileAccess::Read,
+                                       engine::io::FileShare::Read, 0);
+        KarvoSDK::Android::FileInfoIndex index;
+        KarvoSDK::Android::Utility::GetFileInfosFromAPK(package, "bundles", index);
+        for (std::string_view name : index.Names())
+            offsets.push_back(std::max<int64_t>(0, index.Find(name)->start - 30));
+    }
+    if (offsets.size() != static_cast<size_t>(entries)) state.SkipWithError("wrong entry count");
+    for (auto _ : state) {
+        engine::io::FileStream package(path, engine::io::FileMode::Open, engine::io::FileAccess::Read,
+                                       engine::io::FileShare::Read, 0);
+        uint8_t header[30];
+        unsigned sum = 0;
+        for (int64_t offset : offsets) {
+            package.SetPosition(offset);
+            sum += static_cast<unsigned>(package.Read(header, 0, sizeof header));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_UpdateApkIndexRealSizedHeaderReadsAlone)->Arg(200)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,8 @@ LocalHeaderWindow::LocalHeaderWindow(engine::io::Stream& stream, size_t maxEntri
       batches_(std::make_unique<Batch[]>(maxEntries / kWindowsPerBatch + 1)) {
     if (capacity_ >= kNoBatch) throw std::length_error("Too many package entries for the local header reader");
     if (openReader_) {
-        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Asking costs a file read each time; the answer does not change.
+        static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         maxHelpers_ = std::min(kMaxThreads, cores) - 1;
     }
 }
