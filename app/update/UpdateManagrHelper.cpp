@@ -23,6 +23,7 @@
 #include "platform/io/File.h"
 #include "platform/io/FileStream.h"
 #include "platform/zip/ZipReader.h"
+#include "update/android/APKFileSystem.h"
 #include "update/karvo/Settings.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,36 @@ std::string ReadPackaged(const std::string& address) {
     } catch (const std::exception& e) {
         Debug(std::string("the packaged script archive cannot be read: ") + e.what());
         return "";
+    }
+}
+
+// Where the archive at "jar:file://<package>!/assets/<folder>/<name>" lies in the package when
+// the package stores it uncompressed (as the packer does): it is then read in place. Null when
+// it is compressed, elsewhere, or the package cannot be indexed (it is then copied out).
+struct PackageWindow {
+    std::string package;
+    uint64_t start = 0;
+    uint64_t size = 0;
+};
+std::optional<PackageWindow> StoredInPackage(const std::string& address) {
+    const std::string jar = "jar:file://", assets = "assets/";
+    const size_t bang = address.find("!/");
+    if (address.rfind(jar, 0) != 0 || bang == std::string::npos) return std::nullopt;
+    const std::string entry = address.substr(bang + 2);
+    const size_t slash = entry.rfind('/');
+    if (entry.rfind(assets, 0) != 0 || slash == std::string::npos || slash < assets.size()) return std::nullopt;
+    try {
+        PackageWindow window{address.substr(jar.size(), bang - jar.size())};
+        KarvoSDK::Android::APKFileSystem apk(window.package, entry.substr(assets.size(), slash - assets.size()));
+        const std::string name = entry.substr(slash + 1);
+        if (!apk.Exists(name)) return std::nullopt;
+        const KarvoSDK::Android::FileInfo& at = apk.Locate(name);
+        window.start = static_cast<uint64_t>(at.start);
+        window.size = static_cast<uint64_t>(at.size);
+        return window;
+    } catch (const std::exception& e) {
+        Debug(std::string("the package cannot be indexed, the script archive is copied out of it: ") + e.what());
+        return std::nullopt;
     }
 }
 
@@ -187,7 +218,7 @@ void UpdateManagrHelper::OnUpdateManagerCallEnd() {
     std::error_code ec;
     if (fs::exists(staged, ec)) {
         Debug(engine::text::Format("Download zip exists,unCompress it .{0}", staged));
-        if (!UnpackInto(staged)) {
+        if (!UnpackInto(staged, OpenArchiveFile(staged))) {
             KeepOldScripts(staged);
             return;
         }
@@ -289,14 +320,23 @@ void UpdateManagrHelper::OnVersion(const std::string&, const std::string& resVer
     }
     std::string source = PackagedArchive();
     Debug(engine::text::Format("Download zip not exists,unCompress from streammingAssets .{0}", source));
+    ArchiveOpener open = OpenArchiveFile(source);
     if (Eng().application().platform() == engine::RuntimePlatform::Android) {
-        source = CopyOutOfPackage(source);
-        if (source.empty()) {
-            KeepOldScripts(PackagedArchive());
-            return;
+        // Stored in the package, the archive is unpacked in place: no copy of it is written.
+        if (auto window = StoredInPackage(source)) {
+            open = [window = *window, &source](const std::optional<std::string>& password) {
+                return engine::zip::ZipReader::InWindow(window.package, window.start, window.size, source, password);
+            };
+        } else {
+            source = CopyOutOfPackage(source);
+            if (source.empty()) {
+                KeepOldScripts(PackagedArchive());
+                return;
+            }
+            open = OpenArchiveFile(source);
         }
     }
-    if (!UnpackInto(source)) {
+    if (!UnpackInto(source, open)) {
         KeepOldScripts(source);
         return;
     }
@@ -323,13 +363,13 @@ std::string UpdateManagrHelper::CopyOutOfPackage(const std::string& address) {
     return copy;
 }
 
-bool UpdateManagrHelper::UnpackInto(const std::string& source) {
+bool UpdateManagrHelper::UnpackInto(const std::string& source, const ArchiveOpener& open) {
     // Unpacked beside the live folder and swapped in when complete, so the scripts folder
     // always holds one whole archive (or the old scripts) whenever the process is stopped.
     const std::string staging = mWriteRoot + ".unpacking";
     RemoveFolder(staging);
     Debug(engine::text::Format("unCompress {0} into {1}", source, mWriteRoot));
-    if (!UnZipDirectory(source, staging, AppClientDefineConst::LuaPackAppFixPassWorld())) {
+    if (!UnZip(open, source, staging, AppClientDefineConst::LuaPackAppFixPassWorld())) {
         std::error_code ec;
         fs::remove_all(staging, ec);
         return false;
@@ -356,11 +396,19 @@ void UpdateManagrHelper::KeepOldScripts(const std::string& source) {
 
 bool UpdateManagrHelper::UnZipDirectory(const std::string& zipDirectoryPath, std::string unZipDirecotyPath,
                                         const std::string& Password) {
+    return UnZip(OpenArchiveFile(zipDirectoryPath), zipDirectoryPath, std::move(unZipDirecotyPath), Password);
+}
+
+UpdateManagrHelper::ArchiveOpener UpdateManagrHelper::OpenArchiveFile(const std::string& path) {
+    return [path](const std::optional<std::string>& password) { return engine::zip::ZipReader(path, password); };
+}
+
+bool UpdateManagrHelper::UnZip(const ArchiveOpener& open, const std::string& zipDirectoryPath,
+                               std::string unZipDirecotyPath, const std::string& Password) {
     while (!unZipDirecotyPath.empty() && unZipDirecotyPath.back() == '\\') unZipDirecotyPath.pop_back();
     std::string current;  // the entry being unpacked, for the error line
     try {
-        engine::zip::ZipReader archive(zipDirectoryPath,
-                                       Password.empty() ? std::nullopt : std::optional<std::string>(Password));
+        engine::zip::ZipReader archive = open(Password.empty() ? std::nullopt : std::optional<std::string>(Password));
         const auto& entries = archive.entries();
         for (size_t i = 0; i < entries.size(); ++i) {
             const engine::zip::ZipEntry& entry = entries[i];

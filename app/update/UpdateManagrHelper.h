@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/bridge/BuildConfigMap.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/zip/ZipEntryStream.h"
+#include "platform/zip/ZipReader.h"
 #include "update/download/EventId.h"
 
 namespace engine {
@@ -128,12 +130,18 @@ private:
     // The apply phase failed: repairs once with a strict download, then gives up.
     void OnApplyFailed(KarvoSDK::UpdateManager* m);
     void ComposeProgress();
+    // Opens the archive to unpack with the password given (throws engine::zip::ZipError).
+    using ArchiveOpener = std::function<engine::zip::ZipReader(const std::optional<std::string>& password)>;
+    static ArchiveOpener OpenArchiveFile(const std::string& path);
     // Unpacks into a sibling folder and swaps it in; false (logged) when it failed, the
-    // scripts folder then unchanged.
-    bool UnpackInto(const std::string& source);
+    // scripts folder then unchanged. `source` names the archive in the log.
+    bool UnpackInto(const std::string& source, const ArchiveOpener& open);
+    // UnZipDirectory over any archive.
+    bool UnZip(const ArchiveOpener& open, const std::string& name, std::string target, const std::string& Password);
     void UnpackFinished();
     void KeepOldScripts(const std::string& source);
-    // The Android package's archive copied to a file; "" (logged) when it cannot be.
+    // The Android package's archive copied to a file; "" (logged) when it cannot be. Only for
+    // an archive the package holds compressed: a stored one is unpacked in place.
     std::string CopyOutOfPackage(const std::string& address);
     void CopyEntry(engine::zip::ZipEntryStream entry, const std::string& path);
     // After a staged archive is unpacked: stores the updated content's version, then lets the

@@ -70,7 +70,9 @@ std::string BuildNewFile(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
     } else {
-        for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", kCreateTables}) {
+        // Its journal may live in memory: the file is thrown away when building fails.
+        for (const char* sql :
+             {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=MEMORY", kCreateTables, "PRAGMA journal_mode=WAL"}) {
             if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
                 error = std::string("cannot run \"") + sql + "\": " + sqlite3_errmsg(db);
                 break;

@@ -34,7 +34,31 @@ ZipReader::ZipReader(std::string path, std::optional<std::string> password)
     int code = 0;
     archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &code);
     if (archive_ == nullptr) throw ZipError("cannot open zip archive '" + path_ + "': " + LibzipErrorText(code));
+    ReadEntries();
+}
 
+ZipReader::ZipReader(std::string name, std::optional<std::string> password, struct zip* archive)
+    : path_(std::move(name)), password_(std::move(password)), archive_(archive) {
+    ReadEntries();
+}
+
+ZipReader ZipReader::InWindow(const std::string& path, uint64_t start, uint64_t length, std::string name,
+                              std::optional<std::string> password) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(path.c_str(), start, static_cast<zip_int64_t>(length), &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (archive == nullptr) {
+        if (source) zip_source_free(source);  // still ours when the open failed
+        std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw ZipError("cannot open zip archive '" + name + "': " + why);
+    }
+    zip_error_fini(&error);
+    return ZipReader(std::move(name), std::move(password), archive);
+}
+
+void ZipReader::ReadEntries() {
     zip_int64_t count = zip_get_num_entries(archive_, 0);
     entries_.reserve(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {

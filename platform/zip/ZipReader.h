@@ -37,6 +37,11 @@ class ZipReader {
 public:
     // Opens the archive; throws ZipError naming the path when it is missing or not a zip.
     explicit ZipReader(std::string path, std::optional<std::string> password = std::nullopt);
+    // The archive that is the `length` bytes at `start` of the file `path` (an archive stored
+    // inside another, read in place); `name` stands for it in every error text. Throws ZipError
+    // naming `name` when the window is not a zip.
+    static ZipReader InWindow(const std::string& path, uint64_t start, uint64_t length, std::string name,
+                              std::optional<std::string> password = std::nullopt);
     ~ZipReader();
     ZipReader(ZipReader&& other) noexcept;
     ZipReader& operator=(ZipReader&& other) noexcept;
@@ -61,6 +66,8 @@ public:
     void SetPassword(std::optional<std::string> password) { password_ = std::move(password); }
 
 private:
+    ZipReader(std::string name, std::optional<std::string> password, struct zip* archive);
+    void ReadEntries();
     void Close();
     std::string Describe(std::string_view entry) const;
     std::vector<uint8_t> ReadAt(size_t index) const;

@@ -37,6 +37,9 @@ public:
     // A new read-only stream over the entry's bytes, on its own handle of the package.
     // engine::io::FileNotFoundException naming the file when it is not in the index.
     std::unique_ptr<engine::io::Stream> OpenRead(std::string_view filename) const;
+    // Where the entry's bytes lie in the package file, to read them in place by other means.
+    // engine::io::FileNotFoundException naming the file when it is not in the index.
+    const FileInfo& Locate(std::string_view filename) const { return Require(filename); }
 
     const std::string& packagePath() const { return packagePath_; }
     const std::string& basePath() const { return basePath_; }

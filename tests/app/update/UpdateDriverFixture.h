@@ -64,12 +64,14 @@ protected:
         AppClientDefineConst::SetLuaPackAppFixPassWorld("");
     }
 
-    // The package zip with the script archive made of `entries`.
-    void WritePackage(const std::vector<ArchiveEntry>& entries) {
+    // The package zip with the script archive made of `entries`, stored (as the packer does)
+    // or compressed.
+    void WritePackage(const std::vector<ArchiveEntry>& entries,
+                      engine::zip::ZipWriter::Method method = engine::zip::ZipWriter::Method::Store) {
         WriteArchive(dir / "archive/_wyp.zip", entries);
         std::filesystem::remove(dir / "game.apk");
         engine::zip::ZipWriter apk(dir / "game.apk");
-        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", engine::zip::ZipWriter::Method::Store);
+        apk.AddFile("assets/bundles/_wyp.zip", dir / "archive/_wyp.zip", method);
         apk.Close();
     }
 

@@ -27,6 +27,35 @@ TEST_F(UpdateDriverTest, FirstStartUnpacksStoresTheVersionAndExitsOneFrameLater)
     EXPECT_EQ(Count("返回了TRUE"), 1u);
 }
 
+// The package stores the archive uncompressed, so it is unpacked where it lies; one the package
+// holds compressed is copied out of it first.
+TEST_F(UpdateDriverTest, AStoredArchiveIsUnpackedInPlaceACompressedOneFromACopy) {
+    struct Case {
+        const char* name;
+        engine::zip::ZipWriter::Method method;
+        bool copied;
+    };
+    const Case cases[] = {{"stored", engine::zip::ZipWriter::Method::Store, false},
+                          {"compressed", engine::zip::ZipWriter::Method::Deflate, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "data");
+        WritePackage({{"Main.lua", "-- main"}, {"Logic/Game.lua", "-- game"}}, c.method);
+        StartEngine();
+        exits = 0;
+        AttachDriver();
+        Frames(1);
+        EXPECT_EQ(exits, 1);
+        EXPECT_EQ(dir.Read("data/LuaScripts/lua/Main.lua"), "-- main");
+        EXPECT_EQ(dir.Read("data/LuaScripts/lua/Logic/Game.lua"), "-- game");
+        EXPECT_EQ(eng->settings().GetString(UpdateManagrHelper::APP_VERSION_KEY), "2");
+        EXPECT_EQ(Exists(dir / "data/Zip/_wyp.zip"), c.copied);
+        const std::string from = c.copied ? std::string(dir / "data/Zip/_wyp.zip")
+                                          : "jar:file://" + (dir / "game.apk") + "!/assets/bundles/_wyp.zip";
+        EXPECT_EQ(Count("unCompress " + from + " into "), 1u) << "the log names the archive unpacked";
+    }
+}
+
 TEST_F(UpdateDriverTest, VersionDecisionAgainstTheStoredVersion) {
     struct Case {
         const char* name;
@@ -135,7 +164,8 @@ TEST_F(UpdateDriverTest, AnArchiveThatCannotBeUnpackedWholeChangesNothingAndIsRe
         AttachDriver();
         Frames(2);
         EXPECT_EQ(exits, 1);
-        const std::string archive = c.staged ? staged : dir / "data/Zip/_wyp.zip";
+        const std::string archive =
+            c.staged ? staged : "jar:file://" + (dir / "game.apk") + "!/assets/bundles/_wyp.zip";
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& l) {
                                     return l.find(c.error) != std::string::npos && l.find(archive) != std::string::npos;

@@ -123,6 +123,33 @@ TEST_F(ZipReaderEncrypted, RightPasswordReadsTheEntries) {
     EXPECT_TRUE(Text(zip.Read("scripts/key.bin")) == Noise(5000));
 }
 
+// An archive stored inside another file (a package) is read in place over its window, the
+// bytes around it ignored; errors name the archive by the name given.
+TEST_F(ZipReaderEncrypted, AnArchiveInsideAnotherFileIsReadOverItsWindow) {
+    const std::string archive = dir_.Read("enc.zip");
+    const std::string outer = dir_.Write("outer.bin", Noise(777) + archive + Noise(999));
+    ZipReader zip = ZipReader::InWindow(outer, 777, archive.size(), "pkg!/enc.zip", "open sesame");
+    ASSERT_EQ(zip.entries().size(), ZipReader(dir_ / "enc.zip").entries().size());
+    EXPECT_EQ(zip.ReadText("scripts/boot.lua"), Compressible());
+    EXPECT_TRUE(Text(zip.Read("scripts/key.bin")) == Noise(5000));
+    zip.SetPassword("wrong");
+    try {
+        zip.Read("scripts/boot.lua");
+        FAIL() << "read with a wrong password";
+    } catch (const ZipError& e) {
+        EXPECT_NE(std::string(e.what()).find("of zip archive 'pkg!/enc.zip'"), std::string::npos) << e.what();
+    }
+    for (uint64_t start : {uint64_t{0}, uint64_t{778}}) {  // windows that miss the archive
+        try {
+            ZipReader::InWindow(outer, start, archive.size(), "pkg!/enc.zip");
+            FAIL() << "opened a window at " << start;
+        } catch (const ZipError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot open zip archive 'pkg!/enc.zip'"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST_F(ZipReaderEncrypted, NoPasswordIsRefusedByName) {
     ZipReader zip(dir_ / "enc.zip");
     try {
