@@ -9,6 +9,8 @@
 
 #include "platform/lua/Converter.h"
 #include "platform/lua/Member.h"
+#include "platform/lua/MemberAccess.h"
+#include "platform/lua/StateLink.h"
 
 namespace engine::lua::detail {
 
@@ -52,13 +54,33 @@ decltype(auto) Arg(lua_State* L, int index) {
     return Converter<Bare<P>>::Get(L, index);
 }
 
-template <class R, class... P, class F, size_t... I>
+template <class T>
+constexpr bool HasLuaFits() {
+    return requires { Converter<T>::kLuaFits; };
+}
+
+// The argument when its Lua condition already held for it.
+template <class P>
+decltype(auto) FittingArg(lua_State* L, int index) {
+    if constexpr (HasLuaFits<Bare<P>>())
+        return Converter<Bare<P>>::GetFitting(L, index);
+    else
+        return Converter<Bare<P>>::Get(L, index);
+}
+
+template <class R, bool fitting, class... P, class F, size_t... I>
 int CallWith(lua_State* L, F& fn, TypeList<P...>, std::index_sequence<I...>) {
+    auto arg = [L]<class Q>(std::type_identity<Q>, int index) -> decltype(auto) {
+        if constexpr (fitting)
+            return FittingArg<Q>(L, index);
+        else
+            return Arg<Q>(L, index);
+    };
     if constexpr (std::is_void_v<R>) {
-        fn(Arg<P>(L, static_cast<int>(I) + 1)...);
+        fn(arg(std::type_identity<P>{}, static_cast<int>(I) + 1)...);
         return 0;
     } else {
-        decltype(auto) result = fn(Arg<P>(L, static_cast<int>(I) + 1)...);
+        decltype(auto) result = fn(arg(std::type_identity<P>{}, static_cast<int>(I) + 1)...);
         Converter<Bare<R>>::Push(L, result);
         return 1;
     }
@@ -86,6 +108,36 @@ constexpr bool GetChecksFit() {
         return false;
 }
 
+// Overload::callFitting: the Lua C function a lone overload's script-side wrapper calls once
+// the count of arguments is in range and the Lua conditions held. It is the lone overload's
+// call with every C++ layer between the interpreter and the host function left out (the
+// hottest path scripts take into the host); errors read as CallMember's. When overloads were
+// added since the wrapper was made, CallMember chooses among them.
+template <class F, class R, class... P>
+int CallFitting(lua_State* L) {
+    const Member& m = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* fn = static_cast<F*>(m.fittingCallable);
+    if (!fn) return CallMember(L);
+    int n = -1;
+    {
+        ActiveThread active(m.link, L);
+        try {
+            n = CallWith<R, true>(L, *fn, TypeList<P...>{}, std::index_sequence_for<P...>{});
+        } catch (...) {
+            PushLoneCallError(L, m);
+        }
+    }
+    return n >= 0 ? n : lua_error(L);
+}
+
+template <class T>
+constexpr std::string_view LuaFitsOf() {
+    if constexpr (HasLuaFits<T>())
+        return Converter<T>::kLuaFits;
+    else
+        return {};
+}
+
 template <class R, class... P, class F>
 Overload MakeOverload(F fn, TypeList<P...> params) {
     Overload o;
@@ -93,9 +145,20 @@ Overload MakeOverload(F fn, TypeList<P...> params) {
     o.minArgs = RequiredCount<P...>();
     o.params = {Parameter{&Converter<Bare<P>>::Score, &Converter<Bare<P>>::Describe}...};
     o.getChecksFit = (GetChecksFit<Bare<P>>() && ...);
-    o.call = [fn = std::move(fn), params](lua_State* L) mutable -> int {
-        return CallWith<R>(L, fn, params, std::index_sequence_for<P...>{});
-    };
+    if constexpr ((HasLuaFits<Bare<P>>() || ...)) {
+        o.luaFits = {LuaFitsOf<Bare<P>>()...};
+        // Both calls share the one callable (it may keep state).
+        auto shared = std::make_shared<F>(std::move(fn));
+        o.call = [shared, params](lua_State* L) -> int {
+            return CallWith<R, false>(L, *shared, params, std::index_sequence_for<P...>{});
+        };
+        o.callable = shared;
+        o.callFitting = &CallFitting<F, R, P...>;
+    } else {
+        o.call = [fn = std::move(fn), params](lua_State* L) mutable -> int {
+            return CallWith<R, false>(L, fn, params, std::index_sequence_for<P...>{});
+        };
+    }
     return o;
 }
 

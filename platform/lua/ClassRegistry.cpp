@@ -277,13 +277,19 @@ Member& ClassRegistry::AddFunction(ClassInfo& cls, const std::string& name, bool
             throw std::invalid_argument(m.FullName() + " is already registered as a different kind of member");
         m.overloads.push_back(std::move(overload));
         m.lone = nullptr;
+        m.fittingCallable = nullptr;
         return m;
     }
     Member& m = NewMember(cls, name, MemberKind::Function, isStatic);
     m.overloads.push_back(std::move(overload));
     if (m.overloads.front().getChecksFit) m.lone = &m.overloads.front();
     lua_State* L = L_;
-    PushClosure(L, detail::CallMember, &m);
+    if (m.lone && m.lone->callFitting) {
+        m.fittingCallable = m.lone->callable.get();
+        PushCheckingWrapper(m);
+    } else {
+        PushClosure(L, detail::CallMember, &m);
+    }
     lua_pushvalue(L, -1);
     m.closureRef = NewRef(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTableRef);
@@ -317,6 +323,57 @@ Member& ClassRegistry::AddValue(ClassInfo& cls, const std::string& name, MemberK
         m.closureRef = NewRef(L);
     }
     return m;
+}
+
+namespace {
+
+// The Lua source of the wrapper for a function whose one overload is `o`: when the count of
+// arguments is in range and every argument with a Lua condition meets it, `fast` is called,
+// which reads those arguments unchecked; anything else goes to `slow`, which chooses and
+// checks as usual. Both are tail calls, so errors and tracebacks name the script's line.
+std::string CheckingWrapperSource(const Overload& o) {
+    std::string locals, conditions;
+    for (size_t i = 0; i < o.luaFits.size(); ++i) {
+        const std::string arg = "a" + std::to_string(i + 1);
+        locals += (i ? ", " : "") + arg;
+        if (o.luaFits[i].empty()) continue;
+        std::string condition;
+        for (const char c : o.luaFits[i]) {
+            if (c == '@')
+                condition += arg;
+            else
+                condition += c;
+        }
+        conditions += (conditions.empty() ? "" : " and ") + condition;
+    }
+    std::string source = "local fast, slow = ...\nreturn function(...)\n    local n = select('#', ...)\n";
+    source += "    if n >= " + std::to_string(o.minArgs) + " and n <= " + std::to_string(o.maxArgs) + " then\n";
+    source += "        local " + locals + " = ...\n";
+    source += "        if " + conditions + " then return fast(...) end\n";
+    source += "    end\n    return slow(...)\nend\n";
+    return source;
+}
+
+}  // namespace
+
+void ClassRegistry::PushCheckingWrapper(const Member& m) {
+    lua_State* L = L_;
+    const std::string source = CheckingWrapperSource(*m.lone);
+    // One compiled factory per shape of signature: a few dozen, however many functions.
+    auto [it, added] = wrapperFactories_.try_emplace(source, LUA_NOREF);
+    if (added) {
+        if (luaL_loadbuffer(L, source.data(), source.size(), "=(host function arguments)") != 0) {
+            const std::string why = lua_tostring(L, -1);
+            lua_pop(L, 1);
+            wrapperFactories_.erase(it);
+            throw std::logic_error("the argument check of " + m.FullName() + " does not compile: " + why);
+        }
+        it->second = NewRef(L);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, it->second);
+    PushClosure(L, m.lone->callFitting, &m);
+    PushClosure(L, detail::CallMember, &m);
+    lua_call(L, 2, 1);
 }
 
 // Reflection.

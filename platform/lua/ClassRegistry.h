@@ -15,7 +15,9 @@
 //     object reaches instance functions up the chain first, then fields and properties up
 //     the chain, through one flattened table per class that refills when the chain changes;
 //   - assigning a read-only member raises "<Class>.<member> is read-only";
-//   - overloads are chosen by argument count, then by how well the argument types fit;
+//   - overloads are chosen by argument count, then by how well the argument types fit; a
+//     function with one overload whose numbers and booleans Lua can check is a small Lua
+//     function that checks them and calls into the host without checking them again;
 //   - a host object is one Lua value for as long as scripts hold it (an identity table,
 //     weak on its values, keyed by instance id for engine objects and by address otherwise);
 //   - engine objects compare with __eq and print with __tostring (a component prints as
@@ -90,6 +92,9 @@ public:
 
 private:
     void LinkBase(ClassInfo& derived, const ClassInfo& base);
+    // Pushes the Lua function scripts call for `m` (one overload, with Lua conditions on its
+    // arguments): checks the arguments in Lua, then calls into the host.
+    void PushCheckingWrapper(const Member& m);
     // Empties the lookup tables of `changed` and of every class derived from it.
     void EmptyLookups(const ClassInfo& changed);
     void PlaceClassTable(const ClassInfo& cls);
@@ -107,8 +112,9 @@ private:
     int identityRef_ = LUA_NOREF;     // object key -> userdata, weak values
     int classTablesRef_ = LUA_NOREF;  // class table -> ClassInfo (light userdata)
     int eqRef_ = LUA_NOREF, toStringRef_ = LUA_NOREF, gcRef_ = LUA_NOREF;
-    int indexFactoryRef_ = LUA_NOREF;  // (methods, getters, fill) -> an objects' __index
-    int filledLookups_ = 0;            // classes whose lookup tables are filled
+    int indexFactoryRef_ = LUA_NOREF;                        // (methods, getters, fill) -> an objects' __index
+    int filledLookups_ = 0;                                  // classes whose lookup tables are filled
+    std::unordered_map<std::string, int> wrapperFactories_;  // wrapper source -> compiled chunk
 };
 
 }  // namespace engine::lua

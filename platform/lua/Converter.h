@@ -9,6 +9,9 @@
 //   Describe(r)    T as scripts read it in error messages ("int", "string", "Pevrin.Util")
 //   kGetChecksFit  (optional) true when Get throws ArgumentError exactly where Score is 0 and
 //                  leaves the stack as it was, so a lone overload may skip the scoring
+//   kLuaFits       (optional) a Lua condition on the argument `@` that holds exactly where
+//                  Score is not 0; with it GetFitting(L, i) reads an argument the condition
+//                  held for (a host function's script-side wrapper checks it before the call)
 //
 // Supported: bool; integers (whole numbers, range-checked); float and double; enums (as
 // numbers); std::string / std::string_view / const char* (Lua strings); std::vector<uint8_t>
@@ -176,8 +179,10 @@ struct Converter<bool> {
     }
     static bool Get(lua_State* L, int index) {
         if (!Score(L, index)) detail::ThrowBadArgument(L, index, "boolean");
-        return lua_toboolean(L, index) != 0;
+        return GetFitting(L, index);
     }
+    static constexpr std::string_view kLuaFits = "(@ == nil or type(@) == 'boolean')";
+    static bool GetFitting(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
     static void Push(lua_State* L, bool b) { lua_pushboolean(L, b); }
     static std::string Describe(const ClassRegistry&) { return "boolean"; }
 };
@@ -191,12 +196,16 @@ struct Converter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
     }
     static T Get(lua_State* L, int index) {
         if (lua_type(L, index) != LUA_TNUMBER) detail::ThrowBadArgument(L, index, Name());
-        const double d = std::trunc(lua_tonumber(L, index));
+        return GetFitting(L, index);
+    }
+    static constexpr std::string_view kLuaFits = "type(@) == 'number'";
+    static T GetFitting(lua_State* L, int index) {
+        const lua_Number n = lua_tonumber(L, index);
+        const double d = std::trunc(n);
         // max() + 1.0 is a power of two, exact as a double.
         if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
               d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
-            throw ArgumentError("the number " + std::to_string(lua_tonumber(L, index)) + " is out of range for " +
-                                Name());
+            throw ArgumentError("the number " + std::to_string(n) + " is out of range for " + Name());
         return static_cast<T>(d);
     }
     static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
@@ -216,8 +225,10 @@ struct Converter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
     static T Get(lua_State* L, int index) {
         if (lua_type(L, index) != LUA_TNUMBER) detail::ThrowBadArgument(L, index, Name());
-        return static_cast<T>(lua_tonumber(L, index));
+        return GetFitting(L, index);
     }
+    static constexpr std::string_view kLuaFits = "type(@) == 'number'";
+    static T GetFitting(lua_State* L, int index) { return static_cast<T>(lua_tonumber(L, index)); }
     static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
     static std::string Name() { return sizeof(T) == 4 ? "float" : "number"; }
     static std::string Describe(const ClassRegistry&) { return Name(); }

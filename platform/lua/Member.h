@@ -2,7 +2,9 @@
 // One registered member of a host class: a function (static or instance) with its overloads,
 // or a field/property with a getter and, when writable, a setter.
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/lua/LuaApi.h"
@@ -36,6 +38,13 @@ struct Overload {
     bool getChecksFit = false;
     // Reads the arguments from index 1 on, pushes the results, returns how many.
     std::function<int(lua_State*)> call;
+    // Per parameter, the Lua condition on `@` that holds exactly where it fits (empty when
+    // only its conversion can tell), and the same call as a Lua C function (a closure over
+    // the Member) that reads the arguments those conditions held for without checking them
+    // again; null when no parameter has a condition. `callable` is the function both call.
+    std::vector<std::string_view> luaFits;
+    lua_CFunction callFitting = nullptr;
+    std::shared_ptr<void> callable;
     std::string Signature(const ClassRegistry& classes) const;
 };
 
@@ -57,6 +66,8 @@ struct Member {
     // Functions: the one overload, when it is alone and its conversions check the arguments
     // themselves (called without scoring); null otherwise.
     const Overload* lone = nullptr;
+    // The lone overload's callable, for its callFitting; null once overloads were added.
+    void* fittingCallable = nullptr;
     detail::StateLink* link = nullptr;  // of the state the member is registered in
 
     bool readOnly() const { return !set; }

@@ -155,6 +155,20 @@ int CallMember(lua_State* L) {
     return n >= 0 ? n : lua_error(L);
 }
 
+void PushLoneCallError(lua_State* L, const Member& m) {
+    try {
+        try {
+            throw;
+        } catch (const ArgumentError&) {
+            int score = 0;
+            if (!Fits(L, *m.lone, lua_gettop(L), score)) Choose(L, m);  // throws "arguments ... do not match ..."
+            throw;  // the arguments fit: the error is the call's own
+        }
+    } catch (...) {
+        PushCaught(L, m.FullName());
+    }
+}
+
 int ReadMember(lua_State* L) {
     const Member& m = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
     return ReadValue(L, m, 1);

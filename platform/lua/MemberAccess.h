@@ -4,10 +4,18 @@
 // exception ever unwinds into the interpreter.
 #include "platform/lua/LuaApi.h"
 
+namespace engine::lua {
+struct Member;
+}
+
 namespace engine::lua::detail {
 
 // Closure over a Member (light userdata upvalue): picks the overload and calls it.
 int CallMember(lua_State* L);
+// Called while the C++ exception a lone overload's call threw is handled: pushes the error
+// CallMember raises for it ("arguments ... do not match ..." when they do not fit, else the
+// call's own message), naming the member and the script position. Lua errors pass on.
+void PushLoneCallError(lua_State* L, const Member& m);
 // Objects' __index is a Lua function over the class's flattened lookup tables (see
 // ClassRegistry.cpp). It calls these: the reader of one instance field or property (a closure
 // over its Member; the object is argument 1), and, when a key is not found, the filler of

@@ -42,6 +42,9 @@ struct Tools {
         return b ? std::to_string(a + *b) : "only " + std::to_string(a);
     }
     static int MoodValue(Mood m) { return static_cast<int>(m) * 10; }
+    static std::string Mixed(int n, bool flag, double x) {
+        return std::to_string(n) + (flag ? " yes " : " no ") + std::to_string(x).substr(0, 3);
+    }
     static int Sum(const std::vector<int>& v) {
         int s = 0;
         for (int x : v) s += x;

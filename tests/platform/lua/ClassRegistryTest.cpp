@@ -41,6 +41,7 @@ protected:
             .Function("Reverse", &Tools::Reverse)
             .Function("Optional", &Tools::Optional)
             .Function("MoodValue", &Tools::MoodValue)
+            .Function("Mixed", &Tools::Mixed)
             .Function("Sum", &Tools::Sum)
             .Function("CallTwice", &Tools::CallTwice)
             .RawFunction("RaiseLua", [](lua_State* L) { return luaL_error(L, "raised by the raw function"); })
@@ -123,6 +124,32 @@ TEST_F(ClassRegistryTest, ALoneOverloadExplainsArgumentsThatDoNotFitAndKeepsItsO
         EXPECT_THAT(ErrorOf(c.script), HasSubstr(c.error));
     }
     EXPECT_EQ(Number("local c = Pevrin.Counter.New(1) c:Add(2.9) return c.value"), 3);  // a fraction is cut
+}
+
+// A lone overload's arguments are checked on the script side before the host is called;
+// what is accepted, converted and refused is the same as when the host checks them.
+TEST_F(ClassRegistryTest, ALoneOverloadTakesAndRefusesTheSameArgumentsWhereverTheyAreChecked) {
+    struct Case {
+        const char* args;
+        const char* result;  // or the error's text
+    };
+    for (const Case& c : {
+             Case{"1, true, 2.5", "1 yes 2.5"}, Case{"1, nil, 2", "1 no 2.0"},  // nil is false
+             Case{"2.9, false, 1", "2 no 1.0"},                                 // a fraction is cut
+             Case{"'1', true, 1", "arguments (string, boolean, number) do not match (int, boolean, number)"},
+             Case{"1, 'x', 1", "arguments (number, string, number) do not match"},
+             Case{"1, true, '2'", "arguments (number, boolean, string) do not match"},
+             Case{"1, true", "arguments (number, boolean) do not match"},
+             Case{"1, true, 2, 3", "arguments (number, boolean, number, number) do not match"},
+             Case{"2^40, true, 1", "Pevrin.Deep.Tools.Mixed: the number"},  // fits, out of range
+         }) {
+        SCOPED_TRACE(c.args);
+        const std::string call = std::string("Pevrin.Deep.Tools.Mixed(") + c.args + ")";
+        const std::string result = Text("local ok, r = pcall(function() return " + call + " end) return tostring(r)");
+        EXPECT_THAT(result, HasSubstr(c.result));
+    }
+    EXPECT_THAT(ErrorOf("local x = Pevrin.Deep.Tools.Mixed('1')"),
+                HasSubstr("test:1: Pevrin.Deep.Tools.Mixed: arguments"));
 }
 
 TEST_F(ClassRegistryTest, ConversionsOfBytesOptionalsEnumsArraysAndCallbacks) {
