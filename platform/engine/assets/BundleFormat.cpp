@@ -149,7 +149,7 @@ BundleIndex BundleIndex::Parse(std::span<const uint8_t> bytes, uint64_t totalSiz
 }
 
 size_t BundleIndex::IndexOf(std::string_view path) const {
-    auto it = byKey.find(AssetPath::Key(path));
+    auto it = byKey.find(path);
     return it == byKey.end() ? npos : it->second;
 }
 

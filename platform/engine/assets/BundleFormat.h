@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/assets/AssetPath.h"
+
 namespace engine::io {
 class Stream;
 }
@@ -56,7 +58,7 @@ struct BundleIndex {
     uint64_t dataSize = 0;
     // Path key (AssetPath::Key) -> position in `entries`; built by the same pass that refuses
     // repeated paths, so a loaded bundle needs no second pass over its index.
-    std::unordered_map<std::string, size_t> byKey;
+    std::unordered_map<std::string, size_t, AssetPath::KeyHash, AssetPath::KeyEqual> byKey;
 
     // The position in `entries` of the asset at `path` (letter case ignored, "\" and "/"
     // alike), or npos.
