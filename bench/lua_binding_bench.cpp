@@ -1,7 +1,8 @@
 // The binding layer's costs: a static host call from Lua through the registry against a raw
 // lua_CFunction doing the same work, a property read against a raw __index, and calling a
 // script function by dotted name from the host. Each Lua-side benchmark makes 1000 calls
-// per iteration, so the time per item is the time per call; compare the pairs' items/s.
+// per iteration, so the time per item is the time per call; compare the pairs' items/s
+// (bench/lua_binding_ratio.sh runs the two pairs interleaved and prints their ratios).
 #include <benchmark/benchmark.h>
 
 #include <memory>
