@@ -334,7 +334,7 @@ namespace {
 std::string CheckingWrapperSource(const Overload& o) {
     std::string locals, conditions;
     for (size_t i = 0; i < o.luaFits.size(); ++i) {
-        const std::string arg = "a" + std::to_string(i + 1);
+        const std::string arg = std::string("a").append(std::to_string(i + 1));
         locals += (i ? ", " : "") + arg;
         if (o.luaFits[i].empty()) continue;
         std::string condition;
