@@ -17,10 +17,11 @@ packages=(
   nginx-light zip openssl libspdlog-dev
   python3
 )
-# The benchmarks' peers (bench/*_ratio*.sh). Never Debian's `luajit` package: it removes
-# libluajit2-5.1-dev; a script that needs the interpreter unpacks its .deb into a temp folder.
+# The benchmarks' peers (bench/*_ratio*.sh) and their tools (strace counts file opens). Never
+# Debian's `luajit` package: it removes libluajit2-5.1-dev; a script that needs the interpreter
+# unpacks its .deb into a temp folder.
 bench_packages=(
-  aria2 curl unzip zip
+  aria2 curl unzip zip strace
 )
 case "${1:-}" in
   "") ;;

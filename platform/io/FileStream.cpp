@@ -139,8 +139,10 @@ void FileStream::Open(FileMode mode, FileShare share) {
 }
 
 uint8_t* FileStream::Buffer() {
-    if (buffer_.empty()) buffer_.resize(static_cast<size_t>(bufferSize_));
-    return buffer_.data();
+    // Left uninitialised: only bytes read or written into it are ever used, and a 64 KiB
+    // zero fill costs sixteen page faults per stream (every log file, every unpacked script).
+    if (!buffer_) buffer_.reset(new uint8_t[static_cast<size_t>(bufferSize_)]);
+    return buffer_.get();
 }
 
 int64_t FileStream::LengthCore() const {
@@ -181,7 +183,7 @@ int FileStream::TakeFromReadBuffer(uint8_t* out, int count) {
     int64_t end = bufferStart_ + readLength_;
     if (readLength_ == 0 || position_ < bufferStart_ || position_ >= end) return 0;
     int n = static_cast<int>(std::min<int64_t>(count, end - position_));
-    std::memcpy(out, buffer_.data() + (position_ - bufferStart_), static_cast<size_t>(n));
+    std::memcpy(out, buffer_.get() + (position_ - bufferStart_), static_cast<size_t>(n));
     position_ += n;
     return n;
 }
@@ -239,7 +241,7 @@ void FileStream::FlushWriteBuffer() {
     // rather than again by every later call.
     size_t n = static_cast<size_t>(writeLength_);
     writeLength_ = 0;
-    WriteAllAt(buffer_.data(), n, bufferStart_);
+    WriteAllAt(buffer_.get(), n, bufferStart_);
 }
 
 void FileStream::FlushCore() { FlushWriteBuffer(); }
@@ -266,7 +268,7 @@ void FileStream::CloseCore() {
         ThrowSystemError(err, "Could not close file", path_);
     }
     fd_ = -1;
-    buffer_ = {};
+    buffer_.reset();
     if (error) std::rethrow_exception(error);
 }
 

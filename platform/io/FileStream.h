@@ -24,6 +24,7 @@
 //
 // Seeking past the end is allowed; writing there extends the file and the gap reads as zeros.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,10 @@ private:
     int64_t appendStart_ = -1;  // Append mode: where the file ended when opened; -1 otherwise
 
     int64_t position_ = 0;
-    std::vector<uint8_t> buffer_;  // allocated on first use
-    int64_t bufferStart_ = 0;      // file offset of buffer_[0], for read-ahead and pending bytes
-    int readLength_ = 0;           // read-ahead bytes in the buffer (0 while writing)
-    int writeLength_ = 0;          // pending bytes in the buffer (0 while reading)
+    std::unique_ptr<uint8_t[]> buffer_;  // allocated on first use
+    int64_t bufferStart_ = 0;            // file offset of buffer_[0], for read-ahead and pending bytes
+    int readLength_ = 0;                 // read-ahead bytes in the buffer (0 while writing)
+    int writeLength_ = 0;                // pending bytes in the buffer (0 while reading)
 };
 
 }  // namespace engine::io
