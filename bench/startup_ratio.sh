@@ -33,7 +33,7 @@ if command -v strace >/dev/null 2>&1; then
   long=$(opens 244)
   per_frame=$(python3 -c "print(f'{($long - $short) / 120:.3f}')")
   echo "file opens: $short in 124 frames, $long in 244 frames: $per_frame per frame"
-  printf 'METRIC\tfile opens per frame after start-up, demo package\t%s\t0\n' "$per_frame"
+  printf 'METRIC\tfile opens per frame after start-up, demo package\t%s\t<= 0\n' "$per_frame"
 else
   printf 'SKIP\tfile opens per frame after start-up, demo package\tstrace is not installed (scripts/deps.sh --bench)\n'
 fi
