@@ -1,7 +1,8 @@
 // Indexing a package: the package reader's central directory scan (and local header visits)
 // against libzip's zip_open reading every name. Report the ratio of the two times.
 // Two shapes: 50 000 entries of 16 bytes, and packages of real-sized entries (mixed sizes
-// from 1 KiB to 64 KiB, 8 KiB on average: 50 000 of them make a 417 MB package).
+// from 1 KiB to 64 KiB, 8 KiB on average: 50 000 of them make a 417 MB package). Beside them,
+// the floor under the real-sized index: its local header reads alone, on one thread.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
