@@ -34,6 +34,10 @@ LocalHeaderWindow::LocalHeaderWindow(engine::io::Stream& stream, size_t maxEntri
 
 LocalHeaderWindow::~LocalHeaderWindow() {
     HandOut(kStopping);
+    wanted_.store(kWalkOver, std::memory_order_release);
+    wanted_.notify_all();
+    // The first helper starts the others: once it has ended, helpers_ no longer changes.
+    if (first_.joinable()) first_.join();
     for (std::thread& helper : helpers_) helper.join();
 }
 
@@ -66,17 +70,25 @@ void LocalHeaderWindow::Add(int64_t offset) {
 void LocalHeaderWindow::CloseWindow() {
     open_ = false;
     // A helper for every kWindowsPerThread windows, started now so that it is ready (its
-    // thread running, its reader open) when the walk ends.
-    if (windowCount_ % kWindowsPerThread != 0 || helpers_.size() >= maxHelpers_) return;
-    try {
-        helpers_.emplace_back([this] { Help(); });
-    } catch (const std::system_error&) {
-        maxHelpers_ = helpers_.size();  // no more threads to be had: the others and the caller read
+    // thread running, its reader open) when the walk ends. Only the first is started here; it
+    // starts the others, which would otherwise cost the walk far more than their start.
+    if (windowCount_ % kWindowsPerThread != 0 || wantedHelpers_ >= maxHelpers_) return;
+    if (++wantedHelpers_ == 1) {
+        try {
+            first_ = std::thread([this] { Help(true); });
+        } catch (const std::system_error&) {
+            maxHelpers_ = 0;  // no thread to be had: the caller reads
+        }
+        return;
     }
+    wanted_.store(static_cast<uint32_t>(wantedHelpers_), std::memory_order_release);
+    wanted_.notify_one();
 }
 
 void LocalHeaderWindow::Finish() {
     if (open_) CloseWindow();
+    wanted_.store(static_cast<uint32_t>(wantedHelpers_) | kWalkOver, std::memory_order_release);
+    wanted_.notify_one();
     HandOut(kFinished);
 }
 
@@ -93,13 +105,30 @@ void LocalHeaderWindow::HandOut(uint32_t flag) {
     handedOut_.notify_all();
 }
 
-void LocalHeaderWindow::Help() {
+void LocalHeaderWindow::StartOthers() {
+    size_t started = 1;
+    for (;;) {
+        uint32_t wanted = wanted_.load(std::memory_order_acquire);
+        for (; started < (wanted & ~kWalkOver); ++started) {
+            try {
+                helpers_.emplace_back([this] { Help(false); });
+            } catch (const std::system_error&) {
+                return;  // no more threads to be had: the others and the caller read
+            }
+        }
+        if (wanted & kWalkOver) return;
+        wanted_.wait(wanted, std::memory_order_acquire);
+    }
+}
+
+void LocalHeaderWindow::Help(bool first) {
     std::unique_ptr<engine::io::Stream> reader;
     try {
         reader = openReader_();
     } catch (...) {
-        return;  // the batches this helper would have read are read by the others
+        reader = nullptr;  // the batches this helper would have read are read by the others
     }
+    if (first) StartOthers();
     if (!reader) return;
     std::vector<uint8_t> buffer;
     // Everything is handed out at once when the walk ends.

@@ -84,7 +84,9 @@ private:
 
     void CloseWindow();
     void HandOut(uint32_t flag);
-    void Help();
+    void Help(bool first);
+    // The first helper's: starts the others as the walk asks for them, until it ends.
+    void StartOthers();
     // Takes the batch if nobody has, reads it and answers true.
     bool TryRead(size_t batch, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
     void ReadBatch(const Batch& batch, size_t index, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
@@ -95,6 +97,9 @@ private:
     int64_t length_;
     size_t capacity_;
     size_t maxHelpers_ = 0;
+    size_t wantedHelpers_ = 0;  // the caller's count
+    static constexpr uint32_t kWalkOver = 0x80000000u;
+    std::atomic<uint32_t> wanted_ = 0;  // helpers the walk asks for, plus kWalkOver
     // Sized for `capacity_` up front, so that the helpers can read what was handed out while
     // the caller adds more.
     std::unique_ptr<int64_t[]> offsets_;
@@ -109,7 +114,8 @@ private:
     std::atomic<uint32_t> handedOut_ = 0;
     std::atomic<size_t> nextBatch_ = 0;
     std::vector<uint8_t> buffer_;  // the caller's
-    std::vector<std::thread> helpers_;
+    std::thread first_;
+    std::vector<std::thread> helpers_;  // started by the first helper
 };
 
 }  // namespace KarvoSDK::Android
