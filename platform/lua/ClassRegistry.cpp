@@ -17,6 +17,21 @@ void PushClosure(lua_State* L, lua_CFunction fn, const void* up) {
     lua_pushcclosure(L, fn, 1);
 }
 
+// Whether the interpreter compiles the scripts' code. Only compiled code runs a function's
+// Lua-side argument check for next to nothing; interpreted, the extra Lua call in front of
+// the host call costs more than the checks it saves.
+bool Compiles(lua_State* L) {
+    const int top = lua_gettop(L);
+    bool on = false;
+    lua_getglobal(L, "jit");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "status");
+        on = lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0 && lua_toboolean(L, -1);
+    }
+    lua_settop(L, top);
+    return on;
+}
+
 const char* KindName(MemberKind k) {
     switch (k) {
         case MemberKind::Function:
@@ -65,6 +80,7 @@ return index
     if (luaL_loadbuffer(L, kIndexFactory.data(), kIndexFactory.size(), "=(host object index)") != 0)
         throw std::logic_error(std::string("the object index function does not compile: ") + lua_tostring(L, -1));
     indexFactoryRef_ = NewRef(L);
+    checkInLua_ = Compiles(L);
 }
 
 ClassRegistry::~ClassRegistry() = default;
@@ -284,7 +300,7 @@ Member& ClassRegistry::AddFunction(ClassInfo& cls, const std::string& name, bool
     m.overloads.push_back(std::move(overload));
     if (m.overloads.front().getChecksFit) m.lone = &m.overloads.front();
     lua_State* L = L_;
-    if (m.lone && m.lone->callFitting) {
+    if (checkInLua_ && m.lone && m.lone->callFitting) {
         m.fittingCallable = m.lone->callable.get();
         PushCheckingWrapper(m);
     } else {

@@ -16,8 +16,9 @@
 //     the chain, through one flattened table per class that refills when the chain changes;
 //   - assigning a read-only member raises "<Class>.<member> is read-only";
 //   - overloads are chosen by argument count, then by how well the argument types fit; a
-//     function with one overload whose numbers and booleans Lua can check is a small Lua
-//     function that checks them and calls into the host without checking them again;
+//     function with one overload whose numbers and booleans Lua can check is, when the
+//     interpreter compiles, a small Lua function that checks them and calls into the host
+//     without checking them again;
 //   - a host object is one Lua value for as long as scripts hold it (an identity table,
 //     weak on its values, keyed by instance id for engine objects and by address otherwise);
 //   - engine objects compare with __eq and print with __tostring (a component prints as
@@ -115,6 +116,7 @@ private:
     int indexFactoryRef_ = LUA_NOREF;                        // (methods, getters, fill) -> an objects' __index
     int filledLookups_ = 0;                                  // classes whose lookup tables are filled
     std::unordered_map<std::string, int> wrapperFactories_;  // wrapper source -> compiled chunk
+    bool checkInLua_ = false;  // the interpreter compiles: functions check arguments in Lua
 };
 
 }  // namespace engine::lua
