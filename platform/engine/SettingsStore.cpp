@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -121,12 +122,13 @@ void SettingsStore::Exec(const char* sql) {
 }
 
 void SettingsStore::CreateFile() {
-    // Built whole under a name of this process's own, synced once, then linked into place and
+    // Built whole under a name of its own, synced once, then linked into place and
     // the folder synced: two syncs, where SQLite's journalled set-up of an empty file (the log
     // mode in the header, then each table) takes eight. Stopped at any point, the store is
     // missing or whole; a half-built file under the temporary name is never opened as the store.
     const std::filesystem::path file(path_);
-    const std::string building = path_ + ".new." + std::to_string(getpid());
+    static std::atomic<unsigned> made{0};  // two stores of one process never share the name
+    const std::string building = path_ + ".new." + std::to_string(getpid()) + "." + std::to_string(made++);
     std::error_code ec;
     std::filesystem::remove(building, ec);
     std::string error = BuildNewFile(building);
