@@ -187,7 +187,7 @@ TEST_F(BundleTest, UnloadWithObjectsDestroysThemWithoutKeepsThemUntilUnused) {
 // Unloading keeps the assets' memory with the process for the next load; releasing unused
 // assets hands it back to the system.
 TEST_F(BundleTest, MemoryOfUnloadedAssetsStaysForReuseUntilUnusedAssetsAreReleased) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the allocator is not the C library's";
 #endif
     constexpr int kAssets = 40;
