@@ -39,3 +39,20 @@ private:
 };
 
 }  // namespace engine
+
+// Forwarders that give a dlopened library's functions their own names, so calling code reads
+// as if the library were linked. LOOKUP(name) is an expression giving the symbol's address (null
+// when missing). Each function resolves once; without it a function returns `fallback` (the
+// value the library itself returns on failure) or, returning void, does nothing.
+#define CORVANE_FORWARD_RESOLVE(LOOKUP, name) static const auto fn = reinterpret_cast<decltype(&name)>(LOOKUP(#name))
+#define CORVANE_FORWARD(LOOKUP, ret, name, params, args, fallback) \
+    extern "C" ret name params {                                   \
+        CORVANE_FORWARD_RESOLVE(LOOKUP, name);                     \
+        if (!fn) return fallback;                                  \
+        return fn args;                                            \
+    }
+#define CORVANE_FORWARD_VOID(LOOKUP, name, params, args) \
+    extern "C" void name params {                        \
+        CORVANE_FORWARD_RESOLVE(LOOKUP, name);           \
+        if (fn) fn args;                                 \
+    }

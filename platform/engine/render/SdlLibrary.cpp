@@ -31,19 +31,11 @@ const std::string& SdlLibrary::Error() {
 // Each SDL function resolves once. Without the library the entry points report failure the way
 // SDL does (null window, renderer and surface, -1, device 0) and SDL_GetError says why; the other
 // functions take objects only those entry points make, so they are never reached then.
-#define CORVANE_SDL_RESOLVE(name) \
-    static const auto fn = reinterpret_cast<decltype(&name)>(engine::render::SdlLibrary::Symbol(#name))
+#define CORVANE_SDL_RESOLVE(name) CORVANE_FORWARD_RESOLVE(engine::render::SdlLibrary::Symbol, name)
 #define CORVANE_SDL(ret, name, params, args, fallback) \
-    extern "C" ret name params {                       \
-        CORVANE_SDL_RESOLVE(name);                     \
-        if (!fn) return fallback;                      \
-        return fn args;                                \
-    }
+    CORVANE_FORWARD(engine::render::SdlLibrary::Symbol, ret, name, params, args, fallback)
 #define CORVANE_SDL_VOID(name, params, args) \
-    extern "C" void name params {            \
-        CORVANE_SDL_RESOLVE(name);           \
-        if (fn) fn args;                     \
-    }
+    CORVANE_FORWARD_VOID(engine::render::SdlLibrary::Symbol, name, params, args)
 
 CORVANE_SDL(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 CORVANE_SDL_VOID(SDL_QuitSubSystem, (Uint32 flags), (flags))

@@ -33,19 +33,10 @@ void* CurlLibrary::Symbol(const char* name) { return Library().Symbol(name); }
 // Each curl function resolves once. Without the library the entry points fail the way curl
 // does (null handles, an init failure) and the backend reports CurlLibrary::Error() instead of
 // starting; the other functions take handles only those entry points make.
-#define CORVANE_CURL_RESOLVE(name) \
-    static const auto fn = reinterpret_cast<decltype(&name)>(engine::web::CurlLibrary::Symbol(#name))
+#define CORVANE_CURL_RESOLVE(name) CORVANE_FORWARD_RESOLVE(engine::web::CurlLibrary::Symbol, name)
 #define CORVANE_CURL(ret, name, params, args, fallback) \
-    extern "C" ret name params {                        \
-        CORVANE_CURL_RESOLVE(name);                     \
-        if (!fn) return fallback;                       \
-        return fn args;                                 \
-    }
-#define CORVANE_CURL_VOID(name, params, args) \
-    extern "C" void name params {             \
-        CORVANE_CURL_RESOLVE(name);           \
-        if (fn) fn args;                      \
-    }
+    CORVANE_FORWARD(engine::web::CurlLibrary::Symbol, ret, name, params, args, fallback)
+#define CORVANE_CURL_VOID(name, params, args) CORVANE_FORWARD_VOID(engine::web::CurlLibrary::Symbol, name, params, args)
 
 CORVANE_CURL(CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
 CORVANE_CURL_VOID(curl_global_cleanup, (void), ())
