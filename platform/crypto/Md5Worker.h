@@ -5,7 +5,8 @@
 //
 // At most kMaxQueuedBytes wait at a time: an Update() past that waits for room, so a producer
 // faster than the hash is held back instead of filling memory, and Final() never waits for
-// more than that much hashing (about a millisecond).
+// more than that much hashing (about ten milliseconds). The bound lets the hash fall behind a
+// fast transfer by that much and catch up while the transfer waits on the network.
 //
 //   engine::crypto::Md5Worker md5;
 //   md5.Update(std::move(piece1));
@@ -26,7 +27,7 @@ namespace engine::crypto {
 
 class Md5Worker {
 public:
-    static constexpr size_t kMaxQueuedBytes = 1 << 20;
+    static constexpr size_t kMaxQueuedBytes = 8 << 20;
 
     Md5Worker();
     ~Md5Worker();

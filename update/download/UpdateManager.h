@@ -57,6 +57,8 @@
 
 namespace KarvoSDK {
 
+class StagedFileHash;
+
 class UpdateManager final : public engine::Component {
 public:
     static inline const FileLocator infoFileLocator_{Location::Update, "info"};
@@ -88,7 +90,8 @@ public:
     int numberOfSuccessfulRequests() const { return numberOfSuccessfulRequests_; }
     // Failed requests since the last FailedRequests event.
     int numberOfFailedRequests() const { return numberOfFailedRequests_; }
-    // Files in the download list, and how many of them are staged.
+    // Files in the download list, and how many of them are staged and checked against their
+    // list entries (a file is checked once the file after it is transferred).
     int numberOfFiles() const { return numberOfFiles_; }
     int filesDownloaded() const { return filesDownloaded_; }
 
@@ -193,12 +196,13 @@ private:
     engine::Routine GenerateLists(std::shared_ptr<OutPara<FileList>> localListInitial,
                                   std::shared_ptr<OutPara<FileList>> localListDownload);
     // The transfer of one staged file; `ended` is set when the phase ended inside it (Quit).
-    // `md5` gets the MD5 text of the bytes written (hashed as they are written, and read back
-    // only where pieces came too far out of order), empty when the file cannot be read back.
-    // `checks` are fed the file's bytes in order.
+    // `hash` gets the MD5 of the bytes written (hashed as they are written, and read back only
+    // where pieces came too far out of order), still being computed on `hasher`; null when the
+    // file cannot be read back. `checks` are fed the file's bytes in order.
     engine::Routine TransferFile(const Karvo::FileItem& item, const std::string& url, class TaskManager& tasks,
                                  engine::crypto::Md5Worker& hasher, FileChecks& checks,
-                                 std::shared_ptr<OutPara<bool>> ended, std::shared_ptr<OutPara<std::string>> md5);
+                                 std::shared_ptr<OutPara<bool>> ended,
+                                 std::shared_ptr<OutPara<std::shared_ptr<StagedFileHash>>> hash);
     engine::Routine QuitTransfer(class TaskManager& tasks);
     // Apply: copies a staged file into the overlay, 10 blocks per frame.
     enum class CopyOutcome { Copied, Quit, Unreadable, WriteError };

@@ -1,6 +1,7 @@
 // The download phase of UpdateManager: the server's list, the local lists, the plan, the
 // leftovers of an interrupted run and the ranged transfer of every planned file.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <span>
@@ -342,37 +343,62 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
     if (fileIndex < downloadList.size()) {
         Fire(EventId::TransferBegin);
         auto tasks = std::make_unique<TaskManager>(*this, concurrent_);
-        // Hashes each file's pieces on its own thread as they are written.
-        auto hasher = std::make_unique<engine::crypto::Md5Worker>();
-        auto quit = std::make_shared<OutPara<bool>>();
-        auto md5 = std::make_shared<OutPara<std::string>>();
-        auto problem = std::make_shared<OutPara<std::string>>();
-        for (int failures = 0; fileIndex < downloadList.size();) {
-            const FileItem& item = downloadList[fileIndex];
+        // A file's digest is finished on one hasher while the next file is transferred and
+        // hashed on the other, so the hashing of a large file goes on under the round trips of
+        // the small files after it. A file is therefore checked once the file after it is
+        // transferred (the last one at once).
+        std::array<std::unique_ptr<engine::crypto::Md5Worker>, 2> hashers{
+            std::make_unique<engine::crypto::Md5Worker>(), std::make_unique<engine::crypto::Md5Worker>()};
+        struct Staged {
+            size_t index = 0;
             FileChecks checks;
-            for (const auto& verifier : verifiers_) checks.push_back(verifier->BeginFile(item));
-            co_await TransferFile(item, url, *tasks, *hasher, checks, quit, md5);
-            if (quit->para) co_return;
-            // Nothing reaches the apply phase unless it matches its list entry: its MD5 (taken
-            // as the pieces were written), then every added verifier.
-            problem->para.clear();
-            if (md5->para != item.hash)
-                problem->para = "the downloaded copy of " + item.name + " does not match its list entry (MD5 " +
-                                (md5->para.empty() ? std::string("unreadable") : md5->para) + ", the list says " +
-                                item.hash + ")";
-            else
-                co_await VerifyStagedFile(item, &checks, problem);
-            co_await WhilePaused();
-            if (Quitting()) co_return End(EventId::Quit);
-            if (!problem->para.empty()) {
-                // Its pieces are discarded (the staged file is made anew) and asked for again.
-                bytesDownloaded_ -= item.size;
-                CountFailedRequest({"GET " + url + "/" + item.name, problem->para, true}, "");
-                co_await WaitBeforeRetry(++failures);
-                continue;
+            std::shared_ptr<OutPara<std::shared_ptr<StagedFileHash>>> hash =
+                std::make_shared<OutPara<std::shared_ptr<StagedFileHash>>>();
+        };
+        std::unique_ptr<Staged> unchecked;  // transferred, not yet checked
+        auto quit = std::make_shared<OutPara<bool>>();
+        auto problem = std::make_shared<OutPara<std::string>>();
+        for (int failures = 0;;) {
+            std::unique_ptr<Staged> current;
+            if (fileIndex < downloadList.size()) {
+                current = std::make_unique<Staged>();
+                current->index = fileIndex;
+                const FileItem& item = downloadList[fileIndex];
+                for (const auto& verifier : verifiers_) current->checks.push_back(verifier->BeginFile(item));
+                co_await TransferFile(item, url, *tasks, *hashers[fileIndex % 2], current->checks, quit, current->hash);
+                if (quit->para) co_return;
             }
-            failures = 0;
-            filesDownloaded_ = static_cast<int>(++fileIndex);
+            if (unchecked) {
+                const FileItem& item = downloadList[unchecked->index];
+                // Nothing reaches the apply phase unless it matches its list entry: its MD5 (taken
+                // as the pieces were written), then every added verifier.
+                problem->para.clear();
+                const std::string md5 = unchecked->hash->para ? unchecked->hash->para->Final() : std::string();
+                if (md5 != item.hash)
+                    problem->para = "the downloaded copy of " + item.name + " does not match its list entry (MD5 " +
+                                    (md5.empty() ? std::string("unreadable") : md5) + ", the list says " + item.hash +
+                                    ")";
+                else
+                    co_await VerifyStagedFile(item, &unchecked->checks, problem);
+                co_await WhilePaused();
+                if (Quitting()) co_return End(EventId::Quit);
+                if (!problem->para.empty()) {
+                    // Its pieces are discarded (the staged file is made anew) and asked for again,
+                    // and so are those of the file transferred after it.
+                    bytesDownloaded_ -= item.size;
+                    if (current) bytesDownloaded_ -= downloadList[current->index].size;
+                    CountFailedRequest({"GET " + url + "/" + item.name, problem->para, true}, "");
+                    co_await WaitBeforeRetry(++failures);
+                    fileIndex = unchecked->index;
+                    unchecked.reset();
+                    continue;
+                }
+                failures = 0;
+                filesDownloaded_ = static_cast<int>(unchecked->index + 1);
+            }
+            if (!current) break;
+            unchecked = std::move(current);
+            ++fileIndex;
         }
         co_await WhilePaused();
         if (Quitting()) co_return End(EventId::Quit);
@@ -385,8 +411,8 @@ engine::Routine UpdateManager::StageFiles(std::string url, FileList downloadList
 engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::string& url, TaskManager& tasks,
                                             engine::crypto::Md5Worker& hasher, FileChecks& checks,
                                             std::shared_ptr<OutPara<bool>> ended,
-                                            std::shared_ptr<OutPara<std::string>> md5) {
-    md5->para.clear();
+                                            std::shared_ptr<OutPara<std::shared_ptr<StagedFileHash>>> hashed) {
+    hashed->para.reset();
     std::unique_ptr<engine::io::Stream> staged = FileCreate(StagedFile(item.name));
     StagedFileHash::Consumer feedChecks;
     if (std::any_of(checks.begin(), checks.end(), [](const auto& check) { return check != nullptr; }))
@@ -469,7 +495,7 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         co_await ReadFileFrom(StagedFile(item.name), hash->hashed(), add, ok);
         if (!ok->para) co_return;
     }
-    md5->para = hash->Final();
+    hashed->para = hash;
 }
 
 engine::Routine UpdateManager::QuitTransfer(TaskManager& tasks) {

@@ -227,8 +227,8 @@ TEST_F(DownloadPhaseTest, ARestartResumesAfterTheFilesStagedCompletely) {
     Serve(files);
     manager->SetConcurrent(1);
     manager->StartDownloadUpdate(kBase);
-    // Run until the third file is being fetched, then kill.
-    while (manager->filesDownloaded() < 2 || http->RangedCalls().back().url != std::string(kBase) + "/c" ||
+    // Run until the third file is being fetched (the first two are staged whole), then kill.
+    while (http->RangedCalls().empty() || http->RangedCalls().back().url != std::string(kBase) + "/c" ||
            http->RangedCalls().back().offset == 0)
         Frame();
     Kill();
@@ -383,6 +383,35 @@ TEST_F(DownloadPhaseTest, AStagedFileThatDoesNotMatchItsListIsDownloadedAgain) {
     EXPECT_EQ(manager->bytesDownloaded(), manager->downloadSize());
     // Three pieces, the whole file twice more.
     EXPECT_EQ(http->RangedCalls().size(), 9u);
+}
+
+// A file is checked once the file after it is transferred: a damaged file found then is asked
+// for again, and so is the file transferred after it, in list order, and the counters end as
+// if each had come whole the first time.
+TEST_F(DownloadPhaseTest, ADamagedFileFoundAfterTheNextFileIsTransferredFetchesBothAgainInOrder) {
+    const std::string a = Bytes(2 * kPiece + 5, 'a');
+    const std::string b = Bytes(kPiece + 7, 'b');
+    Serve({{"a", a}, {"b", b}});
+    bool damaged = false;
+    http->script = [&](const HttpCall& call, size_t) -> std::optional<HttpAnswer> {
+        if (!call.ranged || call.url != std::string(kBase) + "/a" || call.offset != 0 || damaged) return std::nullopt;
+        damaged = true;
+        return HttpAnswer{false, "", std::string(kPiece, 'X')};
+    };
+    manager->StartDownloadUpdate(kBase);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(events.back(), "DownloadFinished");
+    EXPECT_EQ(Read(StagingPath("a.update")), a);
+    EXPECT_EQ(Read(StagingPath("b.update")), b);
+    EXPECT_EQ(manager->numberOfFailedRequests(), 1);
+    EXPECT_THAT(manager->lastContentMismatch().reason, ::testing::HasSubstr("a does not match its list entry"));
+    EXPECT_EQ(manager->bytesDownloaded(), manager->downloadSize());
+    EXPECT_EQ(manager->filesDownloaded(), 2);
+    std::vector<std::string> order;
+    for (const HttpCall& call : http->RangedCalls())
+        if (order.empty() || order.back() != call.url) order.push_back(call.url);
+    const std::string at = std::string(kBase) + "/";
+    EXPECT_THAT(order, ElementsAre(at + "a", at + "b", at + "a", at + "b"));
 }
 
 // The staged file's MD5 is taken from the pieces as they are written. Two pieces that keep
