@@ -461,8 +461,7 @@ engine::Routine UpdateManager::TransferFile(const FileItem& item, const std::str
         // The frame's bookkeeping pass: collect what ended, give the freed slots to the pieces
         // waiting for one, then write and hash what ended while those requests are on their
         // way. The pieces it found finished reach the staged file in this frame.
-        if (going) tasks.Collect();
-        if (going) tasks.StartPending();
+        if (going) tasks.Update();
         // In file order, so the pieces of one pass continue the hashed start of the file.
         TaskManager::TaskList finished = tasks.FetchFinishedTasks();
         std::sort(finished.begin(), finished.end(), [](const auto& a, const auto& b) {

@@ -11,11 +11,6 @@ void TaskManager::Add(std::shared_ptr<Task> task) { pending_.push_back(std::move
 TaskManager::TaskList TaskManager::Take(TaskList& list) { return std::exchange(list, {}); }
 
 void TaskManager::Update() {
-    Collect();
-    StartPending();
-}
-
-void TaskManager::Collect() {
     for (size_t i = 0; i < running_.size();) {
         auto& task = running_[i];
         if (cancel_ && !task->cancel) task->cancel = true;
@@ -40,9 +35,7 @@ void TaskManager::Collect() {
         target->push_back(std::move(task));
         running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-}
 
-void TaskManager::StartPending() {
     if (cancel_ && !pending_.empty()) {
         for (auto& task : pending_) cancelled_.push_back(std::move(task));
         pending_.clear();

@@ -26,14 +26,9 @@ public:
 
     // Appends to pending; nothing starts before Update.
     void Add(std::shared_ptr<Task> task);
-    // One scheduling pass: Collect(), then StartPending().
+    // One scheduling pass: sort the ended running tasks, then cancel the pending ones (when
+    // cancelled) or start pending ones while fewer than `concurrent` run.
     void Update();
-    // The first half of a pass: sorts the ended running tasks into their lists.
-    void Collect();
-    // The second half: cancels the pending tasks (when cancelled) or starts pending ones while
-    // fewer than `concurrent` run. An owner may act on what Collect() sorted (and add tasks)
-    // before it, so a slot freed in this pass is filled in this pass.
-    void StartPending();
 
     TaskList FetchFinishedTasks() { return Take(finished_); }
     TaskList FetchFailedTasks() { return Take(failed_); }
