@@ -1,7 +1,6 @@
 #include "update/android/CentralDirectoryFileHeader.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace KarvoSDK::Android {
 
@@ -33,30 +32,13 @@ CentralDirectoryFileHeader FromFixedPart(const uint8_t* b) {
 }
 }  // namespace
 
-std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Read(BinaryReader& reader) {
-    uint8_t b[kFixedSize];
-    reader.ReadBytes(b, 4);
-    if (BinaryReader::U32(b) != kSignature) return std::nullopt;
-    reader.ReadBytes(b + 4, sizeof b - 4);
-    CentralDirectoryFileHeader h = FromFixedPart(b);
-    h.filename = reader.ReadString(h.filenameLength);
-    if (h.extraFieldLength >= 5) {
-        std::vector<uint8_t> extra(h.extraFieldLength);
-        reader.ReadBytes(extra.data(), extra.size());
-        h.ApplyZip64Extra(extra.data(), extra.size());
-    } else {
-        reader.Skip(h.extraFieldLength);
-    }
-    reader.Skip(h.fileCommentLength);
-    return h;
-}
-
 std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Decode(std::span<const uint8_t> bytes,
                                                                              std::string_view& name, size_t& length) {
     if (bytes.size() < 4 || BinaryReader::U32(bytes.data()) != kSignature || bytes.size() < kFixedSize)
         return std::nullopt;
     CentralDirectoryFileHeader h = FromFixedPart(bytes.data());
-    // What Read must read: a short extra field is skipped, as the comment is.
+    // The name and a Zip64-capable extra field must be there; a short extra field is skipped,
+    // as the comment is.
     size_t needed = kFixedSize + h.filenameLength + (h.extraFieldLength >= 5 ? h.extraFieldLength : 0);
     if (bytes.size() < needed) return std::nullopt;
     name = std::string_view(reinterpret_cast<const char*>(bytes.data()) + kFixedSize, h.filenameLength);

@@ -1,11 +1,10 @@
 #pragma once
 // One central directory entry. Sizes, the local header offset and the disk number are widened
 // and, where the entry says so (all ones), taken from a Zip64 extended information field.
-// Only the first extra field is looked at; the reader ends after the entry's comment.
+// Only the first extra field is looked at; the record ends after the entry's comment.
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "update/android/BinaryReader.h"
@@ -32,17 +31,13 @@ struct CentralDirectoryFileHeader {
     uint16_t internalFileAttributes = 0;
     uint32_t externalFileAttributes = 0;
     int64_t relativeOffsetOfLocalHeader = 0;
-    std::string filename;  // the raw bytes of the name
 
-    // The record at the reader's position; nothing when the signature does not match.
-    static std::optional<CentralDirectoryFileHeader> Read(BinaryReader& reader);
-    // The record at the start of `bytes`, as Read gives it from a stream over those bytes, but
-    // with `filename` left empty: `name` gets the name's bytes (inside `bytes`) and `length` the
-    // record's length (which can pass the end when the comment runs past it, as Read skips it
-    // without reading). Nothing for another signature or a record cut short.
+    // The record at the start of `bytes`: `name` gets the name's bytes (inside `bytes`) and
+    // `length` the record's length (which can pass the end when the comment runs past it: the
+    // comment is skipped, not read). Nothing for another signature or a record cut short.
     static std::optional<CentralDirectoryFileHeader> Decode(std::span<const uint8_t> bytes, std::string_view& name,
                                                             size_t& length);
-    // Applies the Zip64 field found in an extra field area (what Read does).
+    // Applies the Zip64 field found in an extra field area (what Decode does).
     void ApplyZip64Extra(const uint8_t* extra, size_t size);
 };
 
