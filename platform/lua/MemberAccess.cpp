@@ -123,17 +123,21 @@ int WriteValue(lua_State* L, const Member& m, int self, int value) {
 
 namespace {
 
+// Called while an ArgumentError from the call of m's lone overload is handled: the arguments
+// are scored, so the error reads the same as when the overloads are chosen by score.
+[[noreturn]] void RethrowLoneArgumentError(lua_State* L, const Member& m) {
+    int score = 0;
+    if (!Fits(L, *m.lone, lua_gettop(L), score)) Choose(L, m);  // throws "arguments ... do not match ..."
+    throw;                                                      // the arguments fit: the error is the call's own
+}
+
 // A function with one overload whose conversions check the arguments themselves is called
-// straight away; only when a conversion rejects an argument is it scored, so the error reads
-// the same as when the overloads are chosen by score.
-int CallLone(lua_State* L, const Member& m, const Overload& o) {
+// straight away; only when a conversion rejects an argument is it scored.
+int CallLone(lua_State* L, const Member& m) {
     try {
-        return o.call(L);
+        return m.lone->call(L);
     } catch (const ArgumentError&) {
-        int score = 0;
-        if (Fits(L, o, lua_gettop(L), score)) throw;  // the arguments fit: the error is the call's own
-        Choose(L, m);                                 // throws "arguments ... do not match ..."
-        throw;
+        RethrowLoneArgumentError(L, m);
     }
 }
 
@@ -147,7 +151,7 @@ int CallMember(lua_State* L) {
             ActiveThread active(m.link, L);
             if (const Overload* o = m.lone) {
                 const int args = lua_gettop(L);
-                if (args >= o->minArgs && args <= o->maxArgs) return CallLone(L, m, *o);
+                if (args >= o->minArgs && args <= o->maxArgs) return CallLone(L, m);
             }
             return Choose(L, m).call(L);
         },
@@ -160,9 +164,7 @@ void PushLoneCallError(lua_State* L, const Member& m) {
         try {
             throw;
         } catch (const ArgumentError&) {
-            int score = 0;
-            if (!Fits(L, *m.lone, lua_gettop(L), score)) Choose(L, m);  // throws "arguments ... do not match ..."
-            throw;  // the arguments fit: the error is the call's own
+            RethrowLoneArgumentError(L, m);
         }
     } catch (...) {
         PushCaught(L, m.FullName());
