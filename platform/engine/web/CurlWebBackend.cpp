@@ -218,16 +218,12 @@ bool CurlWebBackend::ReportFinished() {
     return posted;
 }
 
-bool CurlWebBackend::ReportProgress() {
-    bool posted = false;
+void CurlWebBackend::ReportProgress() {
     for (auto& [id, t] : transfers_) {
         uint64_t downloaded = 0;
         int64_t total = -1;
-        if (!t->TakeProgress(downloaded, total)) continue;
-        PostProgress(id, downloaded, total, false);
-        posted = true;
+        if (t->TakeProgress(downloaded, total)) PostProgress(id, downloaded, total, false);
     }
-    return posted;
 }
 
 }  // namespace engine::web

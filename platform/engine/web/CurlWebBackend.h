@@ -61,9 +61,10 @@ private:
     void Run();  // the I/O thread
     void Begin(Command& command);
     void Forget(uint64_t id);
-    // Both post without waking the main thread and answer whether they posted anything.
+    // Both post without waking the main thread; ReportFinished answers whether it posted any
+    // answer (progress alone wakes nobody).
     bool ReportFinished();
-    bool ReportProgress();
+    void ReportProgress();
 
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
