@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/bootstrap/AppClientDefineConst.h"
 #include "app/bridge/Util.h"
@@ -54,16 +55,27 @@ bool EscapesTarget(const std::string& name) {
     return false;
 }
 
+constexpr std::string_view kJarPrefix = "jar:file://";
+
+// The package and entry of "jar:file://<package>!/<entry>"; nothing for another address.
+struct JarAddress {
+    std::string package, entry;
+};
+std::optional<JarAddress> SplitJarAddress(const std::string& address) {
+    const size_t bang = address.find("!/");
+    if (!address.starts_with(kJarPrefix) || bang == std::string::npos) return std::nullopt;
+    return JarAddress{address.substr(kJarPrefix.size(), bang - kJarPrefix.size()), address.substr(bang + 2)};
+}
+
 // Reads "jar:file://<package>!/<entry>" (the package zip) or a plain path completely; empty
 // when it cannot be read.
 std::string ReadPackaged(const std::string& address) {
-    const std::string jar = "jar:file://";
     try {
-        if (address.rfind(jar, 0) == 0) {
-            const size_t bang = address.find("!/");
-            if (bang == std::string::npos) return "";
-            engine::zip::ZipReader package(address.substr(jar.size(), bang - jar.size()));
-            return package.ReadText(address.substr(bang + 2));
+        if (address.starts_with(kJarPrefix)) {
+            const auto jar = SplitJarAddress(address);
+            if (!jar) return "";
+            engine::zip::ZipReader package(jar->package);
+            return package.ReadText(jar->entry);
         }
         std::ifstream in(address, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -82,14 +94,14 @@ struct PackageWindow {
     uint64_t size = 0;
 };
 std::optional<PackageWindow> StoredInPackage(const std::string& address) {
-    const std::string jar = "jar:file://", assets = "assets/";
-    const size_t bang = address.find("!/");
-    if (address.rfind(jar, 0) != 0 || bang == std::string::npos) return std::nullopt;
-    const std::string entry = address.substr(bang + 2);
+    const std::string assets = "assets/";
+    const auto jar = SplitJarAddress(address);
+    if (!jar) return std::nullopt;
+    const std::string& entry = jar->entry;
     const size_t slash = entry.rfind('/');
     if (entry.rfind(assets, 0) != 0 || slash == std::string::npos || slash < assets.size()) return std::nullopt;
     try {
-        PackageWindow window{address.substr(jar.size(), bang - jar.size())};
+        PackageWindow window{jar->package};
         KarvoSDK::Android::APKFileSystem apk(window.package, entry.substr(assets.size(), slash - assets.size()));
         const std::string name = entry.substr(slash + 1);
         if (!apk.Exists(name)) return std::nullopt;
