@@ -23,25 +23,15 @@ public:
         if (index < 0 || index > Count()) OutOfRange(index, Count() + 1);
         items_.insert(items_.begin() + index, v);
     }
-    const T& Get(int index) const {
-        if (index < 0 || index >= Count()) OutOfRange(index, Count());
-        return items_[index];
-    }
-    void Set(int index, const T& v) {
-        if (index < 0 || index >= Count()) OutOfRange(index, Count());
-        items_[index] = v;
-    }
-    void RemoveAt(int index) {
-        if (index < 0 || index >= Count()) OutOfRange(index, Count());
-        items_.erase(items_.begin() + index);
-    }
+    const T& Get(int index) const { return items_[Checked(index)]; }
+    void Set(int index, const T& v) { items_[Checked(index)] = v; }
+    void RemoveAt(int index) { items_.erase(items_.begin() + Checked(index)); }
     void Clear() { items_.clear(); }
 
     // The first element `match` accepts, its index (-1 when none), and how many were removed.
     std::optional<T> Find(const std::function<bool(T)>& match) const {
-        for (auto& v : items_)
-            if (match && match(v)) return v;
-        return std::nullopt;
+        const int i = FindIndex(match);
+        return i < 0 ? std::nullopt : std::optional<T>(items_[i]);
     }
     int FindIndex(const std::function<bool(T)>& match) const {
         for (int i = 0; i < Count(); ++i)
@@ -66,6 +56,11 @@ public:
     const std::vector<T>& ToArray() const { return items_; }
 
 private:
+    // `index` when it names an element; else throws std::out_of_range.
+    int Checked(int index) const {
+        if (index < 0 || index >= Count()) OutOfRange(index, Count());
+        return index;
+    }
     [[noreturn]] static void OutOfRange(int index, int size) {
         throw std::out_of_range("list index " + std::to_string(index) + " is outside 0.." + std::to_string(size - 1));
     }
