@@ -35,21 +35,33 @@ const std::shared_ptr<T>& LiveComponent(const std::shared_ptr<T>& target) {
     return target;
 }
 
-// A tween of a scene object's placement, given the object or its transform, and the end as
-// three numbers or a Vector3.
+// A tween of a scene object's placement, given the object or its transform (`Target`), and
+// the end as three numbers or a Vector3.
+template <auto Make, class Target>
+void PlacementOf(Builder& cls, const char* name) {
+    cls.Function(name,
+                 [](const Target& t, float x, float y, float z, double s) -> TweenRef {
+                     return Make(Live(t), Vec3{x, y, z}, s);
+                 })
+        .Function(name, [](const Target& t, const Vec3& to, double s) -> TweenRef { return Make(Live(t), to, s); });
+}
+
 template <auto Make>
 void Placement(Builder& cls, const char* name) {
-    cls.Function(name,
-                 [](const ObjectRef& o, float x, float y, float z, double s) -> TweenRef {
-                     return Make(Live(o), Vec3{x, y, z}, s);
+    PlacementOf<Make, ObjectRef>(cls, name);
+    PlacementOf<Make, TransformHandle>(cls, name);
+}
+
+// The same for a rotation, with the way it turns (Fast when left out).
+template <class Target>
+void Rotation(Builder& cls) {
+    cls.Function("Rotate",
+                 [](const Target& t, float x, float y, float z, double s, std::optional<RotateMode> mode) -> TweenRef {
+                     return TweenManager::Rotate(Live(t), {x, y, z}, s, mode.value_or(RotateMode::Fast));
                  })
-        .Function(name, [](const ObjectRef& o, const Vec3& to, double s) -> TweenRef { return Make(Live(o), to, s); })
-        .Function(name,
-                  [](const TransformHandle& t, float x, float y, float z, double s) -> TweenRef {
-                      return Make(Live(t), Vec3{x, y, z}, s);
-                  })
-        .Function(name,
-                  [](const TransformHandle& t, const Vec3& to, double s) -> TweenRef { return Make(Live(t), to, s); });
+        .Function("Rotate", [](const Target& t, const Vec3& to, double s, std::optional<RotateMode> mode) -> TweenRef {
+            return TweenManager::Rotate(Live(t), to, s, mode.value_or(RotateMode::Fast));
+        });
 }
 
 // Any value of type T through a getter/setter pair of script functions.
@@ -69,28 +81,12 @@ void BindTweenManager(engine::lua::ClassRegistry& classes) {
     Placement<&TweenManager::Move>(cls, "Move");
     Placement<&TweenManager::LocalMove>(cls, "LocalMove");
     Placement<&TweenManager::Scale>(cls, "Scale");
-    cls.Function(
-           "Rotate",
-           [](const ObjectRef& o, float x, float y, float z, double s, std::optional<RotateMode> mode) -> TweenRef {
-               return TweenManager::Rotate(Live(o), {x, y, z}, s, mode.value_or(RotateMode::Fast));
-           })
-        .Function("Rotate",
-                  [](const ObjectRef& o, const Vec3& to, double s, std::optional<RotateMode> mode) -> TweenRef {
-                      return TweenManager::Rotate(Live(o), to, s, mode.value_or(RotateMode::Fast));
-                  })
-        .Function("Rotate",
-                  [](const TransformHandle& t, float x, float y, float z, double s,
-                     std::optional<RotateMode> mode) -> TweenRef {
-                      return TweenManager::Rotate(Live(t), {x, y, z}, s, mode.value_or(RotateMode::Fast));
-                  })
-        .Function("Rotate",
-                  [](const TransformHandle& t, const Vec3& to, double s, std::optional<RotateMode> mode) -> TweenRef {
-                      return TweenManager::Rotate(Live(t), to, s, mode.value_or(RotateMode::Fast));
-                  })
-        .Function("Fade",
-                  [](const std::shared_ptr<ui::Graphic>& g, float alpha, double s) -> TweenRef {
-                      return TweenManager::Fade(LiveComponent(g), alpha, s);
-                  })
+    Rotation<ObjectRef>(cls);
+    Rotation<TransformHandle>(cls);
+    cls.Function("Fade",
+                 [](const std::shared_ptr<ui::Graphic>& g, float alpha, double s) -> TweenRef {
+                     return TweenManager::Fade(LiveComponent(g), alpha, s);
+                 })
         .Function("Fade",
                   [](const std::shared_ptr<ui::CanvasGroup>& g, float alpha, double s) -> TweenRef {
                       return TweenManager::Fade(LiveComponent(g), alpha, s);
