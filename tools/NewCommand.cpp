@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/crypto/SecureRandom.h"
+#include "platform/engine/text/Format.h"
 
 namespace corvane::tools {
 
@@ -25,12 +26,6 @@ std::string LuaString(const std::string& text) {
         out += c;
     }
     return out + "\"";
-}
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 void Write(const fs::path& file, const std::string& text, fs::perms perms = fs::perms::none) {
@@ -123,7 +118,7 @@ int RunNew(const NewOptions& o) {
                   crypto::SecureRandom::Hex(16) + "\" }\n}\n",
               fs::perms::owner_read | fs::perms::owner_write);
         Write(root / ".gitignore", "settings.json\n.corvane/\n");
-        Write(root / "README.md", ReplaceAll(kReadme, "{0}", o.name));
+        Write(root / "README.md", engine::text::Format(kReadme, o.name));
     } catch (const std::exception& e) {
         std::cerr << "corvane new: " << e.what() << "\n";
         return 1;
