@@ -39,6 +39,12 @@ bool SendAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// The status line and the headers every answer starts with.
+std::string StatusHead(int status, bool keepAlive) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + engine::web::ReasonPhrase(status) +
+           "\r\nServer: corvane-serve\r\nConnection: " + (keepAlive ? "keep-alive" : "close") + "\r\n";
+}
+
 // What a client sent, fit for one log line: control characters shown as '?', at most 200 bytes.
 std::string Printable(const std::string& s) {
     std::string out = s.substr(0, 200);
@@ -294,9 +300,8 @@ ContentServer::Answered ContentServer::Answer(int fd, const HttpRequestHead& req
 ContentServer::Answered ContentServer::SendSimple(int fd, const std::string& method, int status,
                                                   const std::string& extraHeaders, const std::string& body,
                                                   bool keepAlive) {
-    std::string r = "HTTP/1.1 " + std::to_string(status) + " " + engine::web::ReasonPhrase(status) +
-                    "\r\nServer: corvane-serve\r\n" + "Connection: " + (keepAlive ? "keep-alive" : "close") +
-                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n";
+    std::string r = StatusHead(status, keepAlive) + "Content-Length: " + std::to_string(body.size()) + "\r\n" +
+                    extraHeaders + "\r\n";
     const bool withBody = method != "HEAD";
     if (withBody) r += body;
     const bool sent = SendAll(fd, r.data(), r.size());
@@ -313,10 +318,10 @@ ContentServer::Answered ContentServer::SendFile(int fd, const HttpRequestHead& r
         return SendSimple(fd, request.method, 416, "Content-Range: bytes */" + std::to_string(size) + "\r\n", "",
                           keepAlive);
     const uint64_t length = size == 0 ? 0 : range.last - range.first + 1;
-    std::string head = "HTTP/1.1 " + std::to_string(range.status) + " " + engine::web::ReasonPhrase(range.status) +
-                       "\r\nServer: corvane-serve\r\nConnection: " + (keepAlive ? "keep-alive" : "close") +
-                       "\r\nAccept-Ranges: bytes\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                       std::to_string(length) + "\r\n";
+    std::string head =
+        StatusHead(range.status, keepAlive) +
+        "Accept-Ranges: bytes\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) +
+        "\r\n";
     if (range.status == 206)
         head += "Content-Range: bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" +
                 std::to_string(size) + "\r\n";
