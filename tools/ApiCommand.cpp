@@ -11,6 +11,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/LuaState.h"
+#include "tools/Cli.h"
 
 namespace corvane::tools {
 
@@ -27,7 +28,7 @@ void AddApiCommand(CLI::App& app, ApiOptions& options) {
 int RunApi(const ApiOptions& options) {
     if (!options.json && !options.markdown && options.luals.empty()) {
         std::cerr << "corvane api: say what to produce: --json, --markdown or --luals DIR (corvane api --help)\n";
-        return 2;
+        return kUsageError;
     }
     try {
         engine::EngineOptions engineOptions;
@@ -46,14 +47,14 @@ int RunApi(const ApiOptions& options) {
             file.close();
             if (!file) {
                 std::cerr << "corvane api: cannot write " << path.string() << "\n";
-                return 1;
+                return kFailure;
             }
             std::cout << "wrote " << path.string() << "\n";
         }
         lua.reset();
     } catch (const std::exception& e) {
         std::cerr << "corvane api: " << e.what() << "\n";
-        return 1;
+        return kFailure;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/assets/AssetDecoder.h"
 #include "platform/engine/assets/AssetPath.h"
 #include "platform/io/File.h"
+#include "tools/Cli.h"
 #include "tools/LuaBytecodeCompiler.h"
 #include "tools/pack/PackDescription.h"
 
@@ -143,13 +144,13 @@ int RunCheck(const CheckOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(o.source, ec)) {
         std::cerr << "corvane check: the content source folder \"" << o.source << "\" does not exist\n";
-        return 2;
+        return kUsageError;
     }
     Checker checker(o.source);
     checker.Run();
     std::cout << "checked " << o.source << ": " << checker.assets << " assets, " << checker.scripts << " scripts, "
               << checker.errors << (checker.errors == 1 ? " error" : " errors") << std::endl;
-    return checker.errors == 0 ? 0 : 1;
+    return checker.errors == 0 ? 0 : kFailure;
 }
 
 }  // namespace corvane::tools

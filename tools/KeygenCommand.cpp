@@ -12,6 +12,7 @@
 
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Ed25519.h"
+#include "tools/Cli.h"
 
 namespace corvane::tools {
 
@@ -74,7 +75,7 @@ int RunKeygen(const KeygenOptions& options) {
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "corvane keygen: " << e.what() << std::endl;
-        return 1;
+        return kFailure;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/crypto/SecureRandom.h"
 #include "platform/engine/text/Format.h"
+#include "tools/Cli.h"
 
 namespace corvane::tools {
 
@@ -100,7 +101,7 @@ int RunNew(const NewOptions& o) {
     std::error_code ec;
     if (fs::exists(root, ec) && !(fs::is_directory(root, ec) && fs::is_empty(root, ec))) {
         std::cerr << "corvane new: \"" << o.name << "\" already exists; choose another name or remove it\n";
-        return 1;
+        return kFailure;
     }
     std::string game = fs::absolute(root).lexically_normal().filename().string();
     if (game.empty()) game = fs::absolute(root).lexically_normal().parent_path().filename().string();
@@ -121,7 +122,7 @@ int RunNew(const NewOptions& o) {
         Write(root / "README.md", engine::text::Format(kReadme, o.name));
     } catch (const std::exception& e) {
         std::cerr << "corvane new: " << e.what() << "\n";
-        return 1;
+        return kFailure;
     }
     std::cout << "wrote the content source " << o.name << " (game \"" << game
               << "\"); run it with: corvane run --source " << o.name << std::endl;

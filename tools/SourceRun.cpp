@@ -22,6 +22,7 @@
 #include "platform/io/File.h"
 #include "res/editor/FolderAssetSource.h"
 #include "res/facade/ResourceManager.h"
+#include "tools/Cli.h"
 #include "tools/RunCommand.h"
 #include "tools/SourceWatcher.h"
 #include "tools/pack/PackDescription.h"
@@ -92,13 +93,13 @@ int ApplySourceDefaults(RunOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(o.source, ec)) {
         std::cerr << "corvane run: the content source folder \"" << o.source << "\" does not exist\n";
-        return 2;
+        return kUsageError;
     }
     try {
         pack::PackDescription::Load(o.source);
     } catch (const std::exception& e) {
         std::cerr << "corvane run: " << e.what() << "\n";
-        return 2;
+        return kUsageError;
     }
     if (!o.platformGiven) {
         o.platform = "windows-editor";
@@ -154,7 +155,7 @@ int WatchSource(const RunOptions& o) {
         pid_t child = Spawn(args);
         if (child < 0) {
             std::cerr << "corvane run: cannot start the run: " << std::strerror(errno) << "\n";
-            return 1;
+            return kFailure;
         }
         bool running = true;
         while (!g_stopWatching) {
