@@ -66,6 +66,8 @@ TEST(WindowRun, AClickOnTheDemosButtonReachesTheScriptsAndClosingTheWindowQuits)
     EXPECT_TRUE(run.ReadUntil("demo: clicked: Play", 10)) << run.transcript;
     // A click beside the button reaches nothing.
     ASSERT_EQ(Poke(display, "click corvane 400 100"), 0);
+    // The picture checked below is the demo's last one: its list and tweens have come to rest.
+    ASSERT_TRUE(run.ReadUntil("demo: tween: sign pulsed back and forth", 30)) << run.transcript;
     ASSERT_EQ(Poke(display, "close corvane"), 0);
     EXPECT_TRUE(run.ReadUntil("demo: quit", 10)) << run.transcript;
     run.ReadToEnd();
@@ -82,8 +84,8 @@ TEST(WindowRun, AClickOnTheDemosButtonReachesTheScriptsAndClosingTheWindowQuits)
     EXPECT_EQ(h, 360);
     EXPECT_GT(at(560, 24)[2], 150);  // the icon's top-left texel is blue
     EXPECT_LT(at(560, 24)[0], 100);
-    EXPECT_EQ(at(60, 300)[1], 115);  // the button's colour (0.2, 0.45, 0.3)
-    EXPECT_EQ(at(600, 200)[0] + at(600, 200)[1] + at(600, 200)[2], 0);
+    EXPECT_EQ(at(60, 300)[1], 115);                                     // the button's colour (0.2, 0.45, 0.3)
+    EXPECT_EQ(at(400, 300)[0] + at(400, 300)[1] + at(400, 300)[2], 0);  // nothing is drawn there
     stbi_image_free(png);
     xvfb.Kill();
     xvfb.Wait();
