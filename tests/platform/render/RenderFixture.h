@@ -14,6 +14,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/platform/render/Png.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UiElement.h"
 
 namespace render_test {
 
@@ -42,16 +43,10 @@ public:
         Frame();
         return Png::Read(path);
     }
-    // A child of `parent` (the canvas by default) at this screen rectangle (UI coordinates:
-    // bottom-left origin) when the parent covers the screen.
+    // A child of `parent` (the canvas by default) at this screen rectangle; see UiElement.
     std::shared_ptr<engine::SceneObject> Element(const std::string& name, engine::ui::Rect r,
                                                  engine::SceneObject* parent = nullptr) {
-        auto o = engine::SceneObject::Create(name, parent ? parent : canvasObject.get());
-        auto rt = o->AddComponent<engine::ui::RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = {r.x, r.y};
-        rt->sizeDelta = {r.width, r.height};
-        return o;
+        return testing_support::UiElement(name, r, parent ? parent : canvasObject.get());
     }
 
     testing_support::TempDir dir;

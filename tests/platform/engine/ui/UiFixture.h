@@ -11,6 +11,7 @@
 #include "platform/engine/gui/Gui.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "tests/support/UiElement.h"
 
 namespace testing_support {
 
@@ -30,16 +31,10 @@ protected:
         clock->Advance(1.0 / 60);
         eng->Step();
     }
-    // A child of `parent` (the canvas by default) with a RectTransform at the given screen
-    // rectangle when the parent covers the screen: anchors and pivot at the bottom-left.
+    // A child of `parent` (the canvas by default) at this screen rectangle; see UiElement.
     std::shared_ptr<engine::SceneObject> Element(const std::string& name, engine::ui::Rect r,
                                                  engine::SceneObject* parent = nullptr) {
-        auto o = engine::SceneObject::Create(name, parent ? parent : canvasObject.get());
-        auto rt = o->AddComponent<engine::ui::RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->anchoredPosition = {r.x, r.y};
-        rt->sizeDelta = {r.width, r.height};
-        return o;
+        return testing_support::UiElement(name, r, parent ? parent : canvasObject.get());
     }
 
     std::shared_ptr<engine::ManualClock> clock;
