@@ -13,6 +13,7 @@
 #include "app/update/NetSettingsReader.h"
 #include "app/update/UpdateManagrHelper.h"
 #include "platform/config/HostSettings.h"
+#include "platform/crypto/WarmUp.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -112,6 +113,9 @@ int RunEngine(engine::EngineOptions options, const RunOptions& o, const config::
 
 int RunHost(const RunOptions& given) {
     if (given.watch) return WatchSource(given);
+    // The crypto library sets itself up on a helper while the settings are read and the engine
+    // starts: the string ciphers' self-test runs in the first frame.
+    engine::crypto::WarmUp cryptoWarmUp;
     RunOptions o = given;
     if (!o.source.empty())
         if (int code = ApplySourceDefaults(o); code != 0) return code;

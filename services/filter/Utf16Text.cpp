@@ -2,8 +2,9 @@
 
 #include <locale.h>
 
+#include <array>
+#include <atomic>
 #include <cwctype>
-#include <vector>
 
 #include "platform/engine/gui/Utf8.h"
 
@@ -23,11 +24,22 @@ void Append(std::u16string& out, char32_t cp) {
     }
 }
 
-// One table for the whole BMP, built once from the C.UTF-8 locale's case mappings.
-std::vector<char16_t> BuildFoldTable() {
-    std::vector<char16_t> table(0x10000);
-    locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    for (char32_t c = 0; c < 0x10000; ++c) {
+// The BMP's folding comes in pages of 256 code units, each built from the C.UTF-8 locale's
+// case mappings the first time a unit of it is folded. A text touches a few pages (Latin, a
+// few of CJK), and building all 256 at once took about a millisecond of the first filter call.
+using FoldPage = std::array<char16_t, 256>;
+
+locale_t Utf8Locale() {
+    // Kept for the process's life: every page built later needs it.
+    static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+const FoldPage* BuildFoldPage(unsigned page) {
+    auto* table = new FoldPage;
+    const locale_t loc = Utf8Locale();
+    for (unsigned i = 0; i < 256; ++i) {
+        const char32_t c = (page << 8) | i;
         char32_t folded = c;
         if (c < 0x80) {
             if (c >= 'A' && c <= 'Z') folded = c + 32;
@@ -38,9 +50,8 @@ std::vector<char16_t> BuildFoldTable() {
             // (their folding is a language's choice, not a simple one).
             if (down < 0x10000 && c != 0x130 && c != 0x131) folded = down;
         }
-        table[c] = static_cast<char16_t>(folded);
+        (*table)[i] = static_cast<char16_t>(folded);
     }
-    if (loc) freelocale(loc);
     return table;
 }
 
@@ -115,8 +126,19 @@ std::string ToUtf8(std::u16string_view s) {
 }
 
 char16_t FoldCase(char16_t c) {
-    static const std::vector<char16_t> table = BuildFoldTable();
-    return table[c];
+    // Built pages are never freed: they stay valid for every thread that has loaded them.
+    static std::array<std::atomic<const FoldPage*>, 256> pages{};
+    std::atomic<const FoldPage*>& slot = pages[c >> 8];
+    const FoldPage* page = slot.load(std::memory_order_acquire);
+    if (!page) {
+        const FoldPage* built = BuildFoldPage(c >> 8);
+        if (slot.compare_exchange_strong(page, built, std::memory_order_acq_rel)) {
+            page = built;
+        } else {
+            delete built;  // another thread built the same page first; `page` is its copy
+        }
+    }
+    return (*page)[c & 0xFF];
 }
 
 bool IsWhiteSpace(char16_t c) {

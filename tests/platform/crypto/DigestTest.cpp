@@ -1,5 +1,6 @@
 // MD5 and SHA-256 against published test vectors, the streaming forms against the one-shot
-// ones, and file hashing against the openssl command line tool.
+// ones, file hashing against the openssl command line tool, and digests taken while the
+// crypto library is still being set up on a warm-up helper.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/Md5Worker.h"
 #include "platform/crypto/Sha256.h"
+#include "platform/crypto/WarmUp.h"
 #include "tests/support/TempDir.h"
 
 using engine::crypto::Md5;
@@ -117,6 +119,16 @@ TEST(DigestTest, WorkerDestroyedWithBytesQueuedStops) {
     for (int i = 0; i < 16; ++i) worker->Update(std::vector<uint8_t>(65536, static_cast<uint8_t>(i)));
     worker.reset();  // joins without hashing the rest; must not hang or crash
     SUCCEED();
+}
+
+TEST(DigestTest, DigestsTakenWhileTheWarmUpHelperSetsUpTheLibraryMatchTheVectors) {
+    // Each test runs in a process of its own, so the helper and these digests race for the
+    // library's first use.
+    engine::crypto::WarmUp warm;
+    for (const Vector& v : kVectors) {
+        EXPECT_EQ(Hex(Sha256::Hash(v.input)), v.sha256) << '"' << v.input << '"';
+        EXPECT_EQ(Hex(Md5::Hash(v.input)), v.md5) << '"' << v.input << '"';
+    }
 }
 
 TEST(DigestTest, HashFileOfMissingFileNamesIt) {

@@ -1,11 +1,14 @@
 // The word filter's matching rules, the fast filter against the literal reference, and the
 // word lists (files, the default list, replacement by the scripts' side).
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <cwctype>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/filter/FastWordFilter.h"
@@ -223,6 +226,41 @@ TEST(Utf16Text, ConversionsFoldingAndTrim) {
     EXPECT_EQ(FoldCase(u'\u212A'), FoldCase(u'k'));       // Kelvin sign
     EXPECT_NE(FoldCase(u'坏'), FoldCase(u'蛋'));
     EXPECT_EQ(Trim(u"\u3000 ab\u00A0\n"), u"ab");
+}
+
+TEST(Utf16Text, FoldingFromManyThreadsAtOnceMatchesTheLocalesMappingsForTheWholeBmp) {
+    using namespace corvane::services;
+    // The mappings as the C.UTF-8 locale gives them, unit by unit.
+    locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(loc, nullptr);
+    std::vector<char16_t> expected(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        char32_t folded = c;
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z') folded = c + 32;
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            auto down = static_cast<char32_t>(towlower_l(towupper_l(static_cast<wint_t>(c), loc), loc));
+            if (down < 0x10000 && c != 0x130 && c != 0x131) folded = down;
+        }
+        expected[c] = static_cast<char16_t>(folded);
+    }
+    freelocale(loc);
+    // Folding is set up as it goes; threads that start together all reach unbuilt parts.
+    std::vector<std::vector<char16_t>> seen(4, std::vector<char16_t>(0x10000));
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&seen, t] {
+            for (char32_t c = 0; c < 0x10000; ++c) {
+                const auto unit = static_cast<char16_t>(t % 2 ? 0xFFFF - c : c);  // from both ends
+                seen[t][unit] = FoldCase(unit);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (size_t t = 0; t < seen.size(); ++t) {
+        size_t wrong = 0;
+        for (size_t c = 0; c < 0x10000; ++c) wrong += seen[t][c] != expected[c];
+        EXPECT_EQ(wrong, 0u) << "thread " << t;
+    }
 }
 
 }  // namespace
