@@ -2,7 +2,8 @@
 // lua_CFunction doing the same work, a property read against a raw __index, and calling a
 // script function by dotted name from the host. Each Lua-side benchmark makes 1000 calls
 // per iteration, so the time per item is the time per call; compare the pairs' items/s
-// (bench/lua_binding_ratio.sh runs the two pairs interleaved and prints their ratios).
+// (bench/peer_ratios.sh runs the two pairs interleaved with its other rows and prints the
+// ratios).
 #include <benchmark/benchmark.h>
 
 #include <memory>
