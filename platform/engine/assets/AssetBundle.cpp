@@ -130,6 +130,10 @@ const BundleEntry* AssetBundle::Find(const std::string& path) const {
 
 bool AssetBundle::Contains(const std::string& path) const { return Find(path) != nullptr; }
 
+size_t AssetBundle::loadedAssetCount() const {
+    return size_t(std::count_if(loaded_.begin(), loaded_.end(), [](const auto& asset) { return asset != nullptr; }));
+}
+
 std::optional<AssetKind> AssetBundle::KindOf(const std::string& path) const {
     const BundleEntry* e = Find(path);
     return e ? std::optional<AssetKind>(e->kind) : std::nullopt;
@@ -161,7 +165,6 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const std::string& path, std::opti
     try {
         auto asset = AssetDecoder::Decode(entry, source_->ReadEntry(entry));
         loaded_[i] = asset;
-        ++loadedCount_;
         return asset;
     } catch (const std::exception& e) {
         LogError("Failed to load \"" + path + "\" from the asset bundle \"" + bundleName() + "\": " + e.what());
@@ -183,7 +186,6 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
             home->orphans.push_back(asset);
     }
     loaded_.clear();
-    loadedCount_ = 0;
     source_ = std::make_shared<BundleSource>(nullptr, 0, source_->description());  // lets the stream go
     Object::Destroy(this);
 }
@@ -217,7 +219,6 @@ size_t AssetBundle::ReleaseUnused() {
             if (!asset || !unused(asset)) continue;
             Object::Destroy(asset.get());
             asset.reset();
-            --b->loadedCount_;
             ++released;
         }
     auto& orphans = Orphans();

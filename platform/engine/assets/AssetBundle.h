@@ -67,7 +67,7 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(path));
     }
     // Assets taken out of this bundle and still kept by it.
-    size_t loadedAssetCount() const { return loadedCount_; }
+    size_t loadedAssetCount() const;
 
     // Leaves the loaded list. With `unloadAllLoadedObjects` every asset taken out of it is
     // destroyed (IsAlive false); without, they stay usable until nothing holds them and unused
@@ -93,8 +93,7 @@ private:
     BundleIndex index_;
     std::shared_ptr<BundleSource> source_;
     std::vector<std::shared_ptr<Asset>> loaded_;  // by position in the index; null where none is kept
-    size_t loadedCount_ = 0;
-    std::weak_ptr<void> home_;  // the loaded list it is on
+    std::weak_ptr<void> home_;                    // the loaded list it is on
 };
 
 }  // namespace engine
