@@ -43,12 +43,11 @@ struct ClassInfo {
 
     // Lua-side tables, as registry references.
     int classTableRef = LUA_NOREF;   // the table scripts see (Pevrin.Util)
-    int methodsRef = LUA_NOREF;      // instance functions, chained to the base's
     int propsRef = LUA_NOREF;        // instance fields and properties, chained to the base's
     int staticPropsRef = LUA_NOREF;  // static fields and properties
     int metatableRef = LUA_NOREF;    // the metatable of this class's objects
-    // What an object's key reaches, flattened from the chains above in the order they are
-    // walked: instance functions of this class and then of each base (name -> closure), and
+    // What an object's key reaches, flattened from the members of this class and its bases:
+    // instance functions of this class and then of each base (name -> closure), and
     // fields and properties likewise (name -> the closure that reads the member); the first
     // name found wins, and functions are looked up before fields. Filled on the first lookup
     // that misses, emptied whenever this class or a base gains a member or a base.

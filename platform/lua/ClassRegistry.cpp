@@ -123,8 +123,6 @@ ClassInfo& ClassRegistry::Declare(const std::string& fullName, std::type_index t
     cls.classTableRef = NewRef(L);
 
     lua_newtable(L);
-    cls.methodsRef = NewRef(L);
-    lua_newtable(L);
     cls.propsRef = NewRef(L);
     lua_newtable(L);
     cls.staticPropsRef = NewRef(L);
@@ -211,20 +209,18 @@ void ClassRegistry::SetBase(ClassInfo& cls, std::type_index base, void* (*toBase
 void ClassRegistry::LinkBase(ClassInfo& derived, const ClassInfo& base) {
     derived.base = &base;
     lua_State* L = L_;
-    // Instance lookups fall through to the base's tables (plain tables: fast, and no errors).
-    for (auto [mine, theirs] : {std::pair{derived.methodsRef, base.methodsRef}, {derived.propsRef, base.propsRef}}) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, mine);
-        lua_newtable(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, theirs);
-        lua_setfield(L, -2, "__index");
-        lua_setmetatable(L, -2);
-        lua_pop(L, 1);
-    }
+    // Writes to an object's fields fall through to the base's (plain tables: fast, and no errors).
+    lua_rawgeti(L, LUA_REGISTRYINDEX, derived.propsRef);
+    lua_newtable(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, base.propsRef);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
     EmptyLookups(derived);
 }
 
 void ClassRegistry::FillLookup(lua_State* L, const ClassInfo& cls) {
-    // Up the chain of bases, the way the chained tables are walked; a name taken stays taken.
+    // Up the chain of bases, nearest first; a name taken stays taken.
     for (const bool functions : {true, false}) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, functions ? cls.lookupMethodsRef : cls.lookupGettersRef);
         for (const ClassInfo* c = &cls; c; c = c->base) {
@@ -311,14 +307,7 @@ Member& ClassRegistry::AddFunction(ClassInfo& cls, const std::string& name, bool
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTableRef);
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, name.c_str());
-    lua_pop(L, 1);
-    if (!isStatic) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, cls.methodsRef);
-        lua_pushvalue(L, -2);
-        lua_setfield(L, -2, name.c_str());
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    lua_pop(L, 2);
     return m;
 }
 
