@@ -49,20 +49,15 @@ struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {};
 template <class P>
 using Bare = std::remove_cv_t<std::remove_reference_t<P>>;
 
-template <class P>
-decltype(auto) Arg(lua_State* L, int index) {
-    return Converter<Bare<P>>::Get(L, index);
-}
-
 template <class T>
 constexpr bool HasLuaFits() {
     return requires { Converter<T>::kLuaFits; };
 }
 
-// The argument when its Lua condition already held for it.
-template <class P>
-decltype(auto) FittingArg(lua_State* L, int index) {
-    if constexpr (HasLuaFits<Bare<P>>())
+// The argument at `index`; when `fitting`, its Lua condition (if it has one) already held for it.
+template <bool fitting, class P>
+decltype(auto) Arg(lua_State* L, int index) {
+    if constexpr (fitting && HasLuaFits<Bare<P>>())
         return Converter<Bare<P>>::GetFitting(L, index);
     else
         return Converter<Bare<P>>::Get(L, index);
@@ -70,17 +65,11 @@ decltype(auto) FittingArg(lua_State* L, int index) {
 
 template <class R, bool fitting, class... P, class F, size_t... I>
 int CallWith(lua_State* L, F& fn, TypeList<P...>, std::index_sequence<I...>) {
-    auto arg = [L]<class Q>(std::type_identity<Q>, int index) -> decltype(auto) {
-        if constexpr (fitting)
-            return FittingArg<Q>(L, index);
-        else
-            return Arg<Q>(L, index);
-    };
     if constexpr (std::is_void_v<R>) {
-        fn(arg(std::type_identity<P>{}, static_cast<int>(I) + 1)...);
+        fn(Arg<fitting, P>(L, static_cast<int>(I) + 1)...);
         return 0;
     } else {
-        decltype(auto) result = fn(arg(std::type_identity<P>{}, static_cast<int>(I) + 1)...);
+        decltype(auto) result = fn(Arg<fitting, P>(L, static_cast<int>(I) + 1)...);
         Converter<Bare<R>>::Push(L, result);
         return 1;
     }
