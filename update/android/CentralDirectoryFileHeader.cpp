@@ -34,8 +34,7 @@ CentralDirectoryFileHeader FromFixedPart(const uint8_t* b) {
 
 std::optional<CentralDirectoryFileHeader> CentralDirectoryFileHeader::Decode(std::span<const uint8_t> bytes,
                                                                              std::string_view& name, size_t& length) {
-    if (bytes.size() < 4 || BinaryReader::U32(bytes.data()) != kSignature || bytes.size() < kFixedSize)
-        return std::nullopt;
+    if (bytes.size() < kFixedSize || BinaryReader::U32(bytes.data()) != kSignature) return std::nullopt;
     CentralDirectoryFileHeader h = FromFixedPart(bytes.data());
     // The name and a Zip64-capable extra field must be there; a short extra field is skipped,
     // as the comment is.
