@@ -147,7 +147,7 @@ bool LocalHeaderWindow::TryRead(size_t index, engine::io::Stream& stream, std::v
     if (!batch.state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire)) return false;
     int outcome = kDone;
     try {
-        ReadBatch(batch, index, stream, buffer);
+        ReadBatch(index, stream, buffer);
     } catch (...) {
         batch.error = std::current_exception();
         outcome = kFailed;
@@ -159,9 +159,9 @@ bool LocalHeaderWindow::TryRead(size_t index, engine::io::Stream& stream, std::v
     return true;
 }
 
-void LocalHeaderWindow::ReadBatch(const Batch& batch, size_t index, engine::io::Stream& stream,
-                                  std::vector<uint8_t>& buffer) {
-    for (size_t w = index * kWindowsPerBatch; w < batch.endWindow; ++w) ReadWindow(windows_[w], stream, buffer);
+void LocalHeaderWindow::ReadBatch(size_t index, engine::io::Stream& stream, std::vector<uint8_t>& buffer) {
+    for (size_t w = index * kWindowsPerBatch; w < batches_[index].endWindow; ++w)
+        ReadWindow(windows_[w], stream, buffer);
 }
 
 void LocalHeaderWindow::ReadWindow(const Window& window, engine::io::Stream& stream, std::vector<uint8_t>& buffer) {
@@ -195,7 +195,7 @@ std::optional<int64_t> LocalHeaderWindow::DataStart(size_t index) {
             TryRead(other, stream_, buffer_);
             continue;
         }
-        ReadBatch(batch, needed, stream_, buffer_);
+        ReadBatch(needed, stream_, buffer_);
         batch.state.store(kDone, std::memory_order_release);
         break;
     }

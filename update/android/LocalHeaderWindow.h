@@ -89,7 +89,7 @@ private:
     void StartOthers();
     // Takes the batch if nobody has, reads it and answers true.
     bool TryRead(size_t batch, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
-    void ReadBatch(const Batch& batch, size_t index, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
+    void ReadBatch(size_t index, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
     void ReadWindow(const Window& window, engine::io::Stream& stream, std::vector<uint8_t>& buffer);
 
     engine::io::Stream& stream_;
