@@ -19,7 +19,6 @@
 #include "platform/io/FileStream.h"
 #include "tests/support/TempDir.h"
 #include "update/android/APKFileSystem.h"
-#include "update/android/Utility.h"
 
 namespace {
 
@@ -137,12 +136,9 @@ void BM_UpdateApkIndexRealSizedHeaderReadsAlone(benchmark::State& state) {
     const std::string& path = RealSizedPackage(entries);
     std::vector<int64_t> offsets;
     {
-        engine::io::FileStream package(path, engine::io::FileMode::Open, engine::io::FileAccess::Read,
-                                       engine::io::FileShare::Read, 0);
-        KarvoSDK::Android::FileInfoIndex index;
-        KarvoSDK::Android::Utility::GetFileInfosFromAPK(package, "bundles", index);
-        for (std::string_view name : index.Names())
-            offsets.push_back(std::max<int64_t>(0, index.Find(name)->start - 30));
+        KarvoSDK::Android::APKFileSystem apk(path, "bundles");
+        for (std::string_view name : apk.GetFiles())
+            offsets.push_back(std::max<int64_t>(0, apk.Locate(name).start - 30));
     }
     if (offsets.size() != static_cast<size_t>(entries)) state.SkipWithError("wrong entry count");
     for (auto _ : state) {
