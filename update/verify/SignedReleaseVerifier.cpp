@@ -105,16 +105,15 @@ engine::Routine SignedReleaseVerifier::Verify(FileSystem& fileSystem, Karvo::Fil
         problem->para = "signed release: " + item.name + " was downloaded before the release was verified";
         co_return;
     }
-    engine::crypto::Sha256 sha;
+    Sha256Check check(*release_, item.name);
     auto ok = std::make_shared<OutPara<bool>>();
     co_await ReadInBlocks(
-        fileSystem, staged, [&sha](std::span<const uint8_t> block) { sha.Update(block); }, ok);
+        fileSystem, staged, [&check](std::span<const uint8_t> block) { check.Add(block); }, ok);
     if (!ok->para) {
         problem->para = "signed release: the downloaded " + item.name + " cannot be read to hash it";
         co_return;
     }
-    if (auto wrong = SignedRelease::CheckFile(*release_, item.name, Karvo::Util::HashToString(sha.Final())))
-        problem->para = *wrong;
+    if (std::string wrong = check.Finish(); !wrong.empty()) problem->para = std::move(wrong);
 }
 
 }  // namespace KarvoSDK
