@@ -26,7 +26,7 @@ void Md5Worker::Update(std::vector<uint8_t> bytes) {
 
 Md5::Digest Md5Worker::Final() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    changed_.wait(lock, [&] { return queuedBytes_ == 0; });
     return md5_.Final();
 }
 
@@ -37,11 +37,9 @@ void Md5Worker::Run() {
         if (stopping_) return;
         std::vector<uint8_t> bytes = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
         lock.unlock();
         md5_.Update(bytes);
         lock.lock();
-        busy_ = false;
         queuedBytes_ -= bytes.size();
         changed_.notify_all();
     }

@@ -43,8 +43,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<uint8_t>> queue_;
-    size_t queuedBytes_ = 0;
-    bool busy_ = false;  // the worker is hashing a block it took off the queue
+    size_t queuedBytes_ = 0;  // queued or being hashed: 0 once everything handed over is hashed
     bool stopping_ = false;
     Md5 md5_;  // the worker's alone while it runs; Final() reads it once the queue is empty
     std::thread thread_;
