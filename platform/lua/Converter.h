@@ -287,26 +287,11 @@ struct Converter<const char*> {
 };
 
 // Byte buffers are Lua strings.
-template <>
-struct Converter<std::vector<uint8_t>> {
-    static int Score(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? 3 : 0; }
-    static std::vector<uint8_t> Get(lua_State* L, int index) {
-        if (!Score(L, index)) detail::ThrowBadArgument(L, index, "bytes (a string)");
-        size_t n = 0;
-        const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, index, &n));
-        return std::vector<uint8_t>(s, s + n);
-    }
-    static void Push(lua_State* L, const std::vector<uint8_t>& b) {
-        lua_pushlstring(L, reinterpret_cast<const char*>(b.data()), b.size());
-    }
-    static std::string Describe(const ClassRegistry&) { return "bytes"; }
-};
-
 // A view of bytes (an asset's, say) pushed as a Lua string without a copy in between; as a
 // parameter, a view into the Lua string, valid while the value stays on the stack.
 template <>
 struct Converter<std::span<const uint8_t>> {
-    static int Score(lua_State* L, int index) { return Converter<std::vector<uint8_t>>::Score(L, index); }
+    static int Score(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? 3 : 0; }
     static std::span<const uint8_t> Get(lua_State* L, int index) {
         if (!Score(L, index)) detail::ThrowBadArgument(L, index, "bytes (a string)");
         size_t n = 0;
@@ -317,6 +302,19 @@ struct Converter<std::span<const uint8_t>> {
         lua_pushlstring(L, reinterpret_cast<const char*>(b.data()), b.size());
     }
     static std::string Describe(const ClassRegistry&) { return "bytes"; }
+};
+
+// The same bytes, copied out of the Lua string.
+template <>
+struct Converter<std::vector<uint8_t>> {
+    using Bytes = Converter<std::span<const uint8_t>>;
+    static int Score(lua_State* L, int index) { return Bytes::Score(L, index); }
+    static std::vector<uint8_t> Get(lua_State* L, int index) {
+        const auto b = Bytes::Get(L, index);
+        return std::vector<uint8_t>(b.begin(), b.end());
+    }
+    static void Push(lua_State* L, const std::vector<uint8_t>& b) { Bytes::Push(L, b); }
+    static std::string Describe(const ClassRegistry& r) { return Bytes::Describe(r); }
 };
 
 template <class T>
