@@ -77,6 +77,8 @@ void AppMainManager::Init() {
     auto& obj = sceneObject();
     obj.DontDestroyOnLoad();
     m_LuaMgr = obj.AddComponent<LuaManager>();
+    // The interpreter is made on a helper while the content is brought up to date.
+    m_LuaMgr->PrepareAhead();
     m_ResMgr = obj.AddComponent<Pevrin::ResourceManager>();
     m_SoundMgr = obj.AddComponent<SoundManager>();
     m_LoadingMgr = obj.AddComponent<LoadingUIManager>();

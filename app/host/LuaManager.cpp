@@ -1,11 +1,14 @@
 #include "app/host/LuaManager.h"
 
+#include <chrono>
+
 #include "app/bridge/Util.h"
 #include "app/host/LuaConst.h"
 #include "app/host/LuaLoader.h"
 #include "app/lua/ScriptInterface.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/text/Format.h"
 #include "platform/lua/LuaLooper.h"
 #include "platform/lua/LuaState.h"
 
@@ -18,32 +21,55 @@ int luaopen_socket_core(lua_State* L);
 LuaManager::LuaManager() = default;
 LuaManager::~LuaManager() = default;
 
-void LuaManager::BindLuaInterface() {
-    loader = std::make_shared<LuaLoader>();
+LuaManager::Interpreter LuaManager::MakeInterpreter(std::shared_ptr<LuaLoader> reader) {
+    Interpreter made;
     engine::lua::LuaStateOptions options;
     options.openNativeModules = false;  // opened below, in the host's order
-    lua = std::make_unique<engine::lua::LuaState>(loader, options);
-    OpenLibs();
-    lua_settop(lua->L(), 0);
-    corvane::RegisterHostBindings(lua->classes());
+    options.attachToEngine = false;     // by the main thread, in BindLuaInterface
+    made.lua = std::make_unique<engine::lua::LuaState>(std::move(reader), options);
+    OpenLibs(*made.lua);
+    lua_settop(made.lua->L(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    corvane::RegisterHostBindings(made.lua->classes());
+    made.registrationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return made;
+}
+
+void LuaManager::PrepareAhead() {
+    if (lua || prepared_.valid()) return;
+    loader = std::make_shared<LuaLoader>();
+    prepared_ = std::async(std::launch::async, MakeInterpreter, loader);
+}
+
+void LuaManager::BindLuaInterface() {
+    Interpreter made;
+    if (prepared_.valid()) {
+        made = prepared_.get();
+    } else {
+        loader = std::make_shared<LuaLoader>();
+        made = MakeInterpreter(loader);
+    }
+    lua = std::move(made.lua);
+    lua->AttachToEngine();
+    LuaConst::openLuaSocket = true;
+    auto& eng = engine::Engine::Current();
+    eng.log().Message(
+        engine::text::Format("Register lua type cost time: {0}", eng.clock().Span(made.registrationSeconds)));
     lua->SetRoutineHost(std::static_pointer_cast<engine::Component>(shared_from_this()));
 }
 
-void LuaManager::OpenLibs() {
-    lua->OpenLibrary("bit", luaopen_bit);
-    lua->OpenLibrary("socket.core", LuaOpen_Socket_Core);
-    OpenLuaSocket();
-    OpenCJson();
+void LuaManager::OpenLibs(engine::lua::LuaState& state) {
+    state.OpenLibrary("bit", luaopen_bit);
+    state.OpenLibrary("socket.core", LuaOpen_Socket_Core);
+    OpenLuaSocket(state);
+    OpenCJson(state);
 }
 
-void LuaManager::OpenLuaSocket() {
-    LuaConst::openLuaSocket = true;
-    lua->Preload("socket.core", LuaOpen_Socket_Core);
-}
+void LuaManager::OpenLuaSocket(engine::lua::LuaState& state) { state.Preload("socket.core", LuaOpen_Socket_Core); }
 
-void LuaManager::OpenCJson() {
-    lua->OpenModule("cjson", luaopen_cjson);
-    lua->OpenModule("cjson.safe", luaopen_cjson_safe);
+void LuaManager::OpenCJson(engine::lua::LuaState& state) {
+    state.OpenModule("cjson", luaopen_cjson);
+    state.OpenModule("cjson.safe", luaopen_cjson_safe);
 }
 
 int LuaManager::LuaOpen_Socket_Core(lua_State* L) { return luaopen_socket_core(L); }

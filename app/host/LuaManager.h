@@ -2,6 +2,7 @@
 // The Lua host: owns the one interpreter of the application. It binds the host into it,
 // sets the script search paths, runs "Main.lua" and its Main, attaches the per-frame driver,
 // and afterwards runs files, calls script functions by name, collects garbage and closes.
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,16 +33,22 @@ public:
     std::shared_ptr<LuaLoader> loader;
     std::shared_ptr<engine::lua::LuaLooper> loop;
 
-    // Creates the reader and the interpreter, opens the native libraries, binds the host.
+    // Starts making the interpreter (the state, its native libraries, the host's bindings) on
+    // a helper thread, so that the work overlaps what the main thread does before the scripts
+    // start: the content check and unpack, whose syncs leave it waiting. Nothing else touches
+    // the state until BindLuaInterface() takes it over.
+    void PrepareAhead();
+    // Creates the reader and the interpreter, opens the native libraries, binds the host; or
+    // takes what PrepareAhead() made, waiting for it if need be (its failure is thrown here).
     void BindLuaInterface();
     // Search paths, start, "Main.lua" and Main, per-frame driver. False (logged) when "Main"
     // is missing or the main script fails; startError then says which.
     bool InitStart();
     std::string startError;
 
-    void OpenLibs();
-    void OpenLuaSocket();
-    void OpenCJson();
+    static void OpenLibs(engine::lua::LuaState& state);
+    static void OpenLuaSocket(engine::lua::LuaState& state);
+    static void OpenCJson(engine::lua::LuaState& state);
     static int LuaOpen_Socket_Core(lua_State* L);
     void InitLuaPath();
     void InitLuaBundle() {}
@@ -63,4 +70,14 @@ public:
 
     // The interpreter never outlives its host component.
     void OnDestroy() override;
+
+private:
+    struct Interpreter {
+        std::unique_ptr<engine::lua::LuaState> lua;
+        double registrationSeconds = 0;  // real time the host's bindings took
+    };
+    // The state over `reader`, its libraries opened and the host bound; on any thread.
+    static Interpreter MakeInterpreter(std::shared_ptr<LuaLoader> reader);
+
+    std::future<Interpreter> prepared_;
 };

@@ -5,9 +5,7 @@
 
 #include "app/lua/AppBindings.h"
 #include "log/lua/LogBindings.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/lua/EngineBindings.h"
-#include "platform/engine/text/Format.h"
 #include "platform/lua/ClassRegistry.h"
 #include "platform/scroll/lua/ScrollBindings.h"
 #include "platform/tween/lua/TweenBindings.h"
@@ -20,9 +18,6 @@ namespace corvane {
 void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     using namespace engine::lua;
     using namespace corvane::services;
-    auto& eng = engine::Engine::Current();
-    const double start = eng.time().realtimeSinceStartup();
-
     // The host's global classes.
     BindLuaProfiler(classes);
     BindAppClientDefineConst(classes);
@@ -129,9 +124,6 @@ void RegisterHostBindings(engine::lua::ClassRegistry& classes) {
     engine::tween::BindTweenManager(classes);
     engine::tween::BindTween(classes);
     engine::tween::BindSequence(classes);
-
-    eng.log().Message(
-        engine::text::Format("Register lua type cost time: {0}", eng.time().realtimeSinceStartup() - start));
 }
 
 }  // namespace corvane

@@ -6,8 +6,8 @@ class ClassRegistry;
 
 namespace corvane {
 
-// Binds every host class and engine kind in the scripts' order, then writes the time it took
-// to the engine log ("Register lua type cost time: {0}", seconds).
+// Binds every host class and engine kind in the scripts' order. Touches nothing but the
+// registry, so it may run on a helper thread (LuaManager::PrepareAhead).
 void RegisterHostBindings(engine::lua::ClassRegistry& classes);
 
 }  // namespace corvane

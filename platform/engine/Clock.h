@@ -12,6 +12,10 @@ public:
     virtual double Now() const = 0;
     // Waits until Now() >= t. The manual clock jumps there at once.
     virtual void SleepUntil(double t) = 0;
+    // How much of this clock's time passes during work that took `realSeconds` (measured with
+    // std::chrono::steady_clock, say on another thread): all of it on the real clock, none on
+    // the manual one, whose time moves only when it is advanced.
+    virtual double Span(double realSeconds) const = 0;
 };
 
 class RealClock final : public Clock {
@@ -21,6 +25,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     void SleepUntil(double t) override;
+    double Span(double realSeconds) const override { return realSeconds; }
 
 private:
     std::chrono::steady_clock::time_point start_;
@@ -32,6 +37,7 @@ public:
     void SleepUntil(double t) override {
         if (t > now_) now_ = t;
     }
+    double Span(double) const override { return 0; }
     void Advance(double seconds) {
         if (seconds > 0) now_ += seconds;
     }

@@ -249,7 +249,7 @@ LuaState::LuaState(std::shared_ptr<ScriptLoader> loader, LuaStateOptions options
         waits_ = std::make_unique<ScriptWaits>(*this);
         InstallHostFunctions();
         if (options.openNativeModules) OpenNativeModules();
-        InstallMemoryHooks();
+        if (options.attachToEngine) InstallMemoryHooks();
     } catch (...) {
         Close();
         throw;
@@ -306,6 +306,10 @@ void LuaState::InstallMemoryHooks() {
     collectorId_ = engine_->memory().AddCollector([link](CollectMode) {
         if (auto l = link.lock(); l && l->main) lua_gc(l->main, LUA_GCCOLLECT, 0);
     });
+}
+
+void LuaState::AttachToEngine() {
+    if (!engine_) InstallMemoryHooks();
 }
 
 void LuaState::RemoveMemoryHooks() {

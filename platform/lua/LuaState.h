@@ -9,7 +9,9 @@
 // Life: construct (standard libraries, the native modules, the class registry, `print`,
 // `require` through the ScriptLoader) -> register classes -> Start() (the base scripts:
 // FrameEvents, Routine, Host) -> run scripts -> Close() (or destruction). Close before the
-// engine it was made under goes away. Main thread only.
+// engine it was made under goes away. Main thread only, with one exception: a state may be
+// made and its classes registered on a helper thread (attachToEngine false), then handed to
+// the main thread, which calls AttachToEngine() before anything else.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +37,9 @@ class ScriptWaits;
 struct LuaStateOptions {
     // Open bit, socket.core and cjson in the constructor (see OpenNativeModules).
     bool openNativeModules = true;
+    // Report the heap to the engine current at construction and collect garbage when it runs
+    // low on memory. Off for a state made on a helper thread: the main thread attaches it.
+    bool attachToEngine = true;
 };
 
 class LuaState {
@@ -53,6 +58,9 @@ public:
     ScriptLoader& loader() { return *loader_; }
     const std::shared_ptr<ScriptLoader>& loaderRef() const { return loader_; }
     ClassRegistry& classes() { return *classes_; }
+    // Attaches the state to the engine now current (see LuaStateOptions::attachToEngine); a
+    // state already attached stays as it is.
+    void AttachToEngine();
 
     // --- Native libraries ---
     // Opens a library the way the interpreter's own loader does (open(name), results dropped).

@@ -1,4 +1,5 @@
 #include "app/update/UpdateManagrHelper.h"
+#include "platform/engine/MemoryStats.h"
 #include "res/script/ResourceManager.h"
 #include "tests/app/bootstrap/BootstrapFixture.h"
 
@@ -85,6 +86,31 @@ TEST_F(BootstrapTest, DestroyingTheBootstrapClosesTheLuaHostOnlyOnceInitialized)
     lua = AppMainManager::Instance->m_LuaMgr;
     engine::Object::Destroy(Bootstrap().get());
     EXPECT_FALSE(lua->lua);
+}
+
+TEST_F(BootstrapTest, TheInterpreterMadeAheadIsTheOneTheScriptsGet) {
+    // Made from the consent on, on a helper thread; bound when the content is up to date.
+    Start();
+    Frames(1);
+    Panel()->Gest();
+    auto host = AppMainManager::Instance->m_LuaMgr;
+    EXPECT_FALSE(host->lua);  // not handed over before the binding step
+    Frames(1);
+    ASSERT_TRUE(host->lua);
+    EXPECT_THAT(Traces(), ElementsAre("Main", "OnInitOK"));
+    EXPECT_TRUE(host->lua->classes().FindClass("AppMainManager"));
+    EXPECT_EQ(eng->memory().ManagedHeap(), host->lua->HeapBytes());  // attached on the main thread
+    EXPECT_EQ(Count("Register lua type cost time: "), 1u);
+
+    // Stopped while it is being made: the helper is waited for and what it made is dropped.
+    auto object = engine::SceneObject::Create("Ahead");
+    auto ahead = object->AddComponent<LuaManager>();
+    ahead->PrepareAhead();
+    ahead->PrepareAhead();  // already under way: no second one
+    engine::Object::Destroy(object.get());
+    Frames(1);
+    EXPECT_FALSE(ahead->lua);
+    ahead.reset();
 }
 
 TEST_F(BootstrapTest, AScriptErrorInMainIsLoggedWithFileAndLineAndTheHostKeepsRunning) {

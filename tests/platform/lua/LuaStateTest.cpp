@@ -1,5 +1,6 @@
 // The interpreter wrapper: native modules, print, calls by dotted name, errors, bytecode, memory.
 #include <fstream>
+#include <thread>
 
 #include "platform/engine/MemoryStats.h"
 #include "tests/platform/lua/LuaFixture.h"
@@ -130,6 +131,22 @@ TEST_F(LuaStateTest, ManagedHeapIsTheLuaHeapAndCollectionsReachIt) {
     lua->Close();
     EXPECT_EQ(eng->memory().ManagedHeap(), 0);
     EXPECT_NO_THROW(eng->memory().Collect());
+}
+
+TEST_F(LuaStateTest, AStateMadeOnAHelperReachesTheEngineOnlyWhenAttached) {
+    lua->Close();
+    ASSERT_EQ(eng->memory().ManagedHeap(), 0);
+    engine::lua::LuaStateOptions options;
+    options.attachToEngine = false;
+    std::unique_ptr<engine::lua::LuaState> made;
+    std::thread([&] { made = std::make_unique<engine::lua::LuaState>(nullptr, options); }).join();
+    EXPECT_EQ(eng->memory().ManagedHeap(), 0);  // the helper left the engine alone
+    made->AttachToEngine();
+    made->AttachToEngine();  // a second call changes nothing
+    EXPECT_EQ(eng->memory().ManagedHeap(), made->HeapBytes());
+    EXPECT_GT(made->HeapBytes(), 0);
+    made->Close();
+    EXPECT_EQ(eng->memory().ManagedHeap(), 0);
 }
 
 TEST_F(LuaStateTest, AClosedStateDoesNothing) {
