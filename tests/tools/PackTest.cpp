@@ -298,6 +298,19 @@ TEST(PackOutputFolder, AFailedPackLeavesTheOutputExactlyAsItWas) {
         EXPECT_EQ(Snapshot(dir / "site"), before);
     }
 
+    // The package cannot replace the old one (a folder is in its way) once the new server folder
+    // is in place: the server folder goes back, and the output is as it was.
+    fs::remove_all(dir / "src");
+    fs::copy(kDemo, dir / "src", fs::copy_options::recursive);
+    Write(dir / "src/Lua/Extra.lua", "return 1");  // so that the new server folder differs
+    fs::remove(dir / "site/out/game.apk");
+    fs::create_directories(dir / "site/out/game.apk");
+    Write(dir / "site/out/game.apk/in-the-way", "x");
+    const auto blocked = Snapshot(dir / "site");
+    EXPECT_THROW(pack::ContentPacker::Pack(o), std::runtime_error);
+    EXPECT_EQ(Snapshot(dir / "site"), blocked);
+    fs::remove_all(dir / "site/out/game.apk");
+
     // A good pack replaces the server folder whole: a file of the earlier run that the new one
     // does not write is gone; what the team keeps beside it stays.
     fs::remove_all(dir / "src");

@@ -21,13 +21,14 @@ std::runtime_error MoveError(const fs::path& from, const fs::path& to, int error
 }
 
 // Puts `from` at `to`: swapped in one step with what is there already (which then lies at
-// `from`), or renamed when nothing is there.
-void ExchangeOrRename(const fs::path& from, const fs::path& to) {
+// `from`; true), or renamed when nothing is there (false).
+bool ExchangeOrRename(const fs::path& from, const fs::path& to) {
     if (fs::exists(fs::symlink_status(to))) {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return true;
         throw MoveError(from, to, errno);
     }
     if (::rename(from.c_str(), to.c_str()) != 0) throw MoveError(from, to, errno);
+    return false;
 }
 
 }  // namespace
@@ -58,10 +59,20 @@ void PackOutput::Commit(const std::string& serverPath) {
     if (ec) throw std::runtime_error(target.parent_path().string() + ": cannot make the folder: " + ec.message());
     if (fs::exists(target) && !fs::is_directory(target))
         throw std::runtime_error(target.string() + ": is not a folder; move it away and pack again");
-    ExchangeOrRename(server(), target);
-    // The package replaces the old one in one rename as well.
+    const bool exchanged = ExchangeOrRename(server(), target);
+    // The package replaces the old one in one rename as well. When it cannot, the server folder
+    // goes back, so OUT holds one run's output and not the new folder beside the old package.
     const fs::path package = output_ / "game.apk";
-    if (::rename(this->package().c_str(), package.c_str()) != 0) throw MoveError(this->package(), package, errno);
+    if (::rename(this->package().c_str(), package.c_str()) == 0) return;
+    const int error = errno;
+    const bool undone = exchanged
+                            ? ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, server().c_str(), RENAME_EXCHANGE) == 0
+                            : ::rename(target.c_str(), server().c_str()) == 0;
+    if (undone) throw MoveError(this->package(), package, error);
+    throw std::runtime_error("cannot move " + this->package().string() + " to " + package.string() + ": " +
+                             std::strerror(error) + ", and the new server folder " + target.string() +
+                             " cannot be moved back (" + std::strerror(errno) +
+                             "): it does not match the package beside it; pack again");
 }
 
 }  // namespace corvane::pack
