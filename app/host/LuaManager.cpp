@@ -35,20 +35,18 @@ LuaManager::Interpreter LuaManager::MakeInterpreter(std::shared_ptr<LuaLoader> r
     return made;
 }
 
-void LuaManager::PrepareAhead() {
-    if (lua || prepared_.valid()) return;
+void LuaManager::StartMaking(std::launch where) {
     loader = std::make_shared<LuaLoader>();
-    prepared_ = std::async(std::launch::async, MakeInterpreter, loader);
+    prepared_ = std::async(where, MakeInterpreter, loader);
+}
+
+void LuaManager::PrepareAhead() {
+    if (!lua && !prepared_.valid()) StartMaking(std::launch::async);
 }
 
 void LuaManager::BindLuaInterface() {
-    Interpreter made;
-    if (prepared_.valid()) {
-        made = prepared_.get();
-    } else {
-        loader = std::make_shared<LuaLoader>();
-        made = MakeInterpreter(loader);
-    }
+    if (!prepared_.valid()) StartMaking(std::launch::deferred);  // made here, by get()
+    Interpreter made = prepared_.get();
     lua = std::move(made.lua);
     lua->AttachToEngine();
     LuaConst::openLuaSocket = true;

@@ -78,6 +78,8 @@ private:
     };
     // The state over `reader`, its libraries opened and the host bound; on any thread.
     static Interpreter MakeInterpreter(std::shared_ptr<LuaLoader> reader);
+    // A new reader, and the interpreter over it made on a helper (async) or at get() (deferred).
+    void StartMaking(std::launch where);
 
     std::future<Interpreter> prepared_;
 };

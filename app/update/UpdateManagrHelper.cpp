@@ -99,7 +99,7 @@ std::optional<PackageWindow> StoredInPackage(const std::string& address) {
     if (!jar) return std::nullopt;
     const std::string& entry = jar->entry;
     const size_t slash = entry.rfind('/');
-    if (entry.rfind(assets, 0) != 0 || slash == std::string::npos || slash < assets.size()) return std::nullopt;
+    if (!entry.starts_with(assets) || slash == std::string::npos || slash < assets.size()) return std::nullopt;
     try {
         PackageWindow window{jar->package};
         KarvoSDK::Android::APKFileSystem apk(window.package, entry.substr(assets.size(), slash - assets.size()));
